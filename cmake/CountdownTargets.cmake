@@ -1,0 +1,57 @@
+# Helpers that give every target of the program the same compiler settings.
+#
+# On a native build each library also gets a twin built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (suffix _san), so the unit tests run twice: once as
+# shipped and once instrumented.
+
+option(COUNTDOWN_WERROR "Treat compiler warnings as errors" ON)
+if(CMAKE_CROSSCOMPILING)
+    set(countdown_sanitize_default OFF)
+else()
+    set(countdown_sanitize_default ON)
+endif()
+option(COUNTDOWN_SANITIZE "Also build the unit tests with ASan and UBSan"
+       ${countdown_sanitize_default})
+
+add_library(countdown_warnings INTERFACE)
+target_compile_options(countdown_warnings INTERFACE -Wall -Wextra -Wpedantic
+                       $<$<BOOL:${COUNTDOWN_WERROR}>:-Werror>)
+
+add_library(countdown_sanitizers INTERFACE)
+set(countdown_sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=all
+                              -fno-omit-frame-pointer)
+target_compile_options(countdown_sanitizers INTERFACE ${countdown_sanitizer_flags})
+target_link_options(countdown_sanitizers INTERFACE ${countdown_sanitizer_flags})
+
+# countdown_library(<name> SOURCES <files...> [DEPS <libraries...>])
+function(countdown_library name)
+    cmake_parse_arguments(arg "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${arg_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${arg_DEPS} PRIVATE countdown_warnings)
+    if(COUNTDOWN_SANITIZE)
+        list(TRANSFORM arg_DEPS APPEND _san OUTPUT_VARIABLE san_deps)
+        add_library(${name}_san STATIC ${arg_SOURCES})
+        target_include_directories(${name}_san PUBLIC ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name}_san PUBLIC ${san_deps} countdown_sanitizers
+                              PRIVATE countdown_warnings)
+    endif()
+endfunction()
+
+# countdown_unit_tests(<name> SOURCES <files...> DEPS <libraries...>)
+# Registers every GoogleTest case with CTest; the sanitized twin's cases carry
+# the prefix "san.".
+function(countdown_unit_tests name)
+    cmake_parse_arguments(arg "" "" "SOURCES;DEPS" ${ARGN})
+    include(GoogleTest)
+    add_executable(${name} ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE ${arg_DEPS} GTest::gtest_main countdown_warnings)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+    if(COUNTDOWN_SANITIZE)
+        list(TRANSFORM arg_DEPS APPEND _san OUTPUT_VARIABLE san_deps)
+        add_executable(${name}_san ${arg_SOURCES})
+        target_link_libraries(${name}_san PRIVATE ${san_deps} GTest::gtest_main
+                              countdown_warnings)
+        gtest_discover_tests(${name}_san TEST_PREFIX "san." DISCOVERY_MODE PRE_TEST)
+    endif()
+endfunction()
