@@ -13,8 +13,11 @@ endif()
 option(COUNTDOWN_SANITIZE "Also build the unit tests with ASan and UBSan"
        ${countdown_sanitize_default})
 
+# Designs are written with designated initializers that leave defaulted members
+# out on purpose, which GCC 12 would flag as missing initializers.
 add_library(countdown_warnings INTERFACE)
 target_compile_options(countdown_warnings INTERFACE -Wall -Wextra -Wpedantic
+                       -Wno-missing-field-initializers
                        $<$<BOOL:${COUNTDOWN_WERROR}>:-Werror>)
 
 add_library(countdown_sanitizers INTERFACE)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string_view>
+
+#include "forms/colour.h"
+#include "forms/font.h"
+#include "forms/geometry.h"
+#include "forms/picture.h"
+
+namespace forms {
+
+// Measures text the way the platform will draw it.
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+
+    // The extent of text as one line in the font the platform actually uses for
+    // the request, after substituting a family it lacks. The height is that of a
+    // line even for empty text.
+    virtual Size MeasureText(const Font& font, std::string_view text) const = 0;
+};
+
+// What the engine needs to know of the screen it lays windows out for.
+class Device : public TextMeasurer {
+public:
+    virtual int Dpi() const = 0;
+    virtual Size ScreenSize() const = 0;  // pixels
+    virtual Rgb SystemColour(int index) const = 0;
+    // The picture's own size in pixels, as decoded.
+    virtual Size PictureSize(const Picture& picture) const = 0;
+
+    Rgb Resolve(Colour colour) const {
+        return colour.IsSystem() ? SystemColour(colour.SystemIndex()) : ToRgb(colour);
+    }
+};
+
+}  // namespace forms

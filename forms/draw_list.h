@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "forms/colour.h"
+#include "forms/font.h"
+#include "forms/geometry.h"
+#include "forms/layout.h"
+#include "forms/picture.h"
+#include "forms/window_design.h"
+
+// What a window looks like, as a list of simple drawing steps in pixels that a
+// backend carries out in order. Every step is clipped to the client area.
+namespace forms {
+
+struct FillStep {
+    Rect rect;
+    Rgb colour;
+    friend bool operator==(const FillStep&, const FillStep&) = default;
+};
+
+// The picture scaled to fill rect exactly.
+struct PictureStep {
+    Picture picture;
+    Rect rect;
+    friend bool operator==(const PictureStep&, const PictureStep&) = default;
+};
+
+// A frame of the given width drawn inside rect.
+struct FrameStep {
+    Rect rect;
+    int width = 1;
+    Rgb colour;
+    friend bool operator==(const FrameStep&, const FrameStep&) = default;
+};
+
+// One line of text with its top left corner at origin, drawn without a background
+// and clipped to clip as well.
+struct TextStep {
+    std::string text;
+    Font font;
+    Rgb colour;
+    Point origin;
+    Rect clip;
+    friend bool operator==(const TextStep&, const TextStep&) = default;
+};
+
+using DrawStep = std::variant<FillStep, PictureStep, FrameStep, TextStep>;
+
+struct DrawList {
+    Rect clip;  // the client area
+    std::vector<DrawStep> steps;
+};
+
+// The window's background, then its controls from the bottom of the stacking order
+// up. Push buttons are native controls that draw themselves above everything.
+DrawList BuildDrawList(const WindowDesign& window, const WindowLayout& layout,
+                       const Device& device);
+
+}  // namespace forms

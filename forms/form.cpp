@@ -1,0 +1,147 @@
+#include "forms/form.h"
+
+#include <stdexcept>
+#include <utility>
+#include <variant>
+
+namespace forms {
+
+Form::Form(const WindowDesign& design, const Bindings& bindings)
+    : design_(design), bindings_(bindings) {
+    texts_.reserve(design_.controls.size());
+    for (const ControlDesign& control : design_.controls) {
+        const auto* label = std::get_if<LabelDesign>(&control.kind);
+        texts_.push_back(label ? label->text : std::string());
+    }
+}
+
+Form::~Form() = default;
+
+void Form::Build(const Device& device) {
+    device_ = &device;
+    layout_.dpi = device.Dpi();
+    layout_.clientSize = ClientSize(design_, layout_.dpi);
+    layout_.controls.clear();
+    for (std::size_t i = 0; i < design_.controls.size(); ++i) {
+        layout_.controls.push_back(LayOutControl(design_, design_.controls[i], texts_[i], device));
+    }
+    position_ = InitialPosition(design_, device.ScreenSize(), layout_.dpi);
+}
+
+void Form::Attach(std::unique_ptr<FormHost> host) { host_ = std::move(host); }
+
+void Form::Show() {
+    if (!shownBefore_ && design_.placement.centred && device_) {
+        position_ = InitialPosition(design_, device_->ScreenSize(), layout_.dpi);
+        if (host_) {
+            host_->MoveTo(position_);
+        }
+    }
+    shownBefore_ = true;
+    visible_ = true;
+    if (host_) {
+        host_->SetVisible(true);
+    }
+}
+
+void Form::Hide() {
+    visible_ = false;
+    pressed_.reset();
+    if (host_) {
+        host_->SetVisible(false);
+    }
+}
+
+void Form::Raise(std::string_view source, Event event) {
+    if (const Bindings::Handler* handler = bindings_.Find(source, event)) {
+        (*handler)(*this);
+    }
+}
+
+std::size_t Form::ControlIndex(std::string_view name, std::optional<int> index) const {
+    for (std::size_t i = 0; i < design_.controls.size(); ++i) {
+        const ControlDesign& control = design_.controls[i];
+        if (control.name == name && (!index || control.index == index)) {
+            return i;
+        }
+    }
+    throw std::out_of_range("no control " + std::string(name) + " on " + design_.className);
+}
+
+const std::string& Form::Text(std::string_view control, std::optional<int> index) const {
+    return texts_[ControlIndex(control, index)];
+}
+
+void Form::SetText(std::string_view control, std::string text, std::optional<int> index) {
+    const std::size_t i = ControlIndex(control, index);
+    texts_[i] = std::move(text);
+    if (device_) {
+        layout_.controls[i] = LayOutControl(design_, design_.controls[i], texts_[i], *device_);
+    }
+    if (host_) {
+        host_->Repaint();
+    }
+}
+
+DrawList Form::Paint() const { return BuildDrawList(design_, layout_, *device_); }
+
+void Form::MouseDown(Point client) {
+    if (visible_) {
+        pressed_ = HitTest(design_, layout_, client);
+    }
+}
+
+void Form::MouseUp(Point client) {
+    const std::optional<Taker> pressed = std::exchange(pressed_, std::nullopt);
+    if (visible_ && pressed && *pressed == HitTest(design_, layout_, client)) {
+        RaiseClick(*pressed);
+    }
+}
+
+void Form::KeyDown(Key key) {
+    if (!visible_) {
+        return;
+    }
+    // Enter clicks the default button; Space clicks the button that holds the focus,
+    // and a window's push button holds it whenever the window is active.
+    const std::optional<std::size_t> button = PushButton();
+    const bool isDefault =
+        button && std::get<ButtonDesign>(design_.controls[*button].kind).isDefault;
+    if ((key == Key::Enter && isDefault) || (key == Key::Space && button)) {
+        RaiseClick({*button});
+    }
+}
+
+void Form::ButtonClicked() {
+    const std::optional<std::size_t> button = PushButton();
+    if (visible_ && button) {
+        RaiseClick({*button});
+    }
+}
+
+void Form::CloseRequested() {
+    if (closeHandler_) {
+        closeHandler_(*this);
+    }
+}
+
+void Form::SetCloseHandler(std::function<void(Form&)> handler) {
+    closeHandler_ = std::move(handler);
+}
+
+void Form::RaiseClick(const Taker& taker) {
+    const std::string_view source =
+        taker.control ? std::string_view(design_.controls[*taker.control].name) : kFormSource;
+    Raise(source, Event::Click);
+}
+
+std::optional<std::size_t> Form::PushButton() const {
+    for (std::size_t i = 0; i < design_.controls.size(); ++i) {
+        if (std::holds_alternative<ButtonDesign>(design_.controls[i].kind)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace forms

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/bindings.h"
+#include "forms/device.h"
+#include "forms/draw_list.h"
+#include "forms/form_host.h"
+#include "forms/hit_test.h"
+#include "forms/keys.h"
+#include "forms/layout.h"
+#include "forms/window_design.h"
+
+namespace forms {
+
+// One window instance: its design, the current state of its controls, its layout
+// at the screen's DPI, and the dispatch of its events to its class's handlers.
+// Window classes derive from it and bind their handlers.
+class Form {
+public:
+    Form(const WindowDesign& design, const Bindings& bindings);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    const WindowDesign& Design() const { return design_; }
+    const WindowLayout& Layout() const { return layout_; }
+    bool Visible() const { return visible_; }
+    // Where the window's top left corner stands on the screen, in pixels.
+    Point Position() const { return position_; }
+
+    // Lays the controls out for the device, still without a native window.
+    void Build(const Device& device);
+    // Gives the form its native window, created hidden at Position().
+    void Attach(std::unique_ptr<FormHost> host);
+
+    // The first show of a centred window centres it on the screen.
+    void Show();
+    void Hide();
+
+    // Runs the handler bound to the pair, if any; otherwise nothing happens.
+    void Raise(std::string_view source, Event event);
+
+    // A label's text; setting it lays the label out again and repaints.
+    const std::string& Text(std::string_view control, std::optional<int> index = {}) const;
+    void SetText(std::string_view control, std::string text, std::optional<int> index = {});
+
+    // The control's place in the design; throws std::out_of_range for an unknown name.
+    std::size_t ControlIndex(std::string_view name, std::optional<int> index = {}) const;
+
+    // What the backend reports. Input to a hidden window is ignored.
+    DrawList Paint() const;
+    void MouseDown(Point client);
+    void MouseUp(Point client);  // a press and a release on the same taker click it
+    void KeyDown(Key key);       // Enter (default button) and Space click the button
+    void ButtonClicked();        // the native push button was clicked
+    void CloseRequested();       // the system asks to close the window
+
+    // What a close request does; without one it does nothing.
+    void SetCloseHandler(std::function<void(Form&)> handler);
+
+private:
+    void RaiseClick(const Taker& taker);
+    std::optional<std::size_t> PushButton() const;  // a window has at most one
+
+    const WindowDesign& design_;
+    const Bindings& bindings_;
+    const Device* device_ = nullptr;
+    std::vector<std::string> texts_;  // labels' current texts, by control
+    WindowLayout layout_;
+    Point position_;
+    bool visible_ = false;
+    bool shownBefore_ = false;
+    std::optional<Taker> pressed_;
+    std::function<void(Form&)> closeHandler_;
+    std::unique_ptr<FormHost> host_;
+};
+
+}  // namespace forms

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "forms/geometry.h"
+
+namespace forms {
+
+// The native window behind a form, as the engine drives it. A backend creates it
+// hidden at the form's position, with the form's caption, client size, taskbar
+// button, icon and push button, and reports its events back to the form.
+class FormHost {
+public:
+    virtual ~FormHost() = default;
+
+    virtual void SetVisible(bool visible) = 0;
+    // Moves the window's top left corner to a point on the screen, in pixels.
+    virtual void MoveTo(Point screen) = 0;
+    // The form's contents changed: paint it again from a new draw list.
+    virtual void Repaint() = 0;
+};
+
+}  // namespace forms

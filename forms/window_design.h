@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "forms/colour.h"
+#include "forms/controls.h"
+#include "forms/font.h"
+#include "forms/geometry.h"
+#include "forms/picture.h"
+
+namespace forms {
+
+// Where a window stands when it first becomes visible.
+struct Placement {
+    bool centred = true;
+    Point position;  // twips from the screen's top left corner, when not centred
+};
+
+// A window as data. Every window is borderless: its client area is the whole window.
+struct WindowDesign {
+    std::string className;  // also the window's name in event bindings
+    std::string caption;    // the text of its taskbar button
+    Size clientSize;        // twips
+    Placement placement;
+    bool taskbarButton = true;
+    Picture icon;  // none when empty
+    Colour background = kWindowBackground;
+    FontRequest defaultFont;
+    std::vector<ControlDesign> controls;  // the top of the stacking order first
+};
+
+}  // namespace forms
