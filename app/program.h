@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "platform/backend.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "ui/form3.h"
+
+namespace app {
+
+// The running program: the one instance of each window class, start-up and the end.
+// One program runs at a time; the names in app/instances.h reach it.
+class Program {
+public:
+    using DateSource = std::function<std::string()>;
+
+    // today gives the date text that start-up reads; tests put a fixed date there.
+    Program(platform::Backend& backend, DateSource today);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Creates the main window, which reads the date and sets the count while still
+    // hidden, then shows it. On the premiere day and after, the notice shows too.
+    void StartUp();
+    // Start-up, then the event loop.
+    int Run();
+
+    ui::Form1& Form1() { return Instance(form1_); }
+    ui::Form2& Form2() { return Instance(form2_); }
+    ui::Form3& Form3() { return Instance(form3_); }
+    bool HasForm2() const { return form2_ != nullptr; }
+    bool HasForm3() const { return form3_ != nullptr; }
+
+    [[noreturn]] void End();
+    std::string TodayDateText() const { return today_(); }
+
+    // The program that is running; the window classes' code reaches it through
+    // the names in app/instances.h.
+    static Program& Current();
+
+private:
+    // The class's instance; the first use creates its window hidden and then runs
+    // its load handler, if it has one.
+    template <class FormClass>
+    FormClass& Instance(std::unique_ptr<FormClass>& slot);
+
+    void Create(forms::Form& form, bool closeEndsProgram);
+
+    platform::Backend& backend_;
+    DateSource today_;
+    std::unique_ptr<ui::Form1> form1_;
+    std::unique_ptr<ui::Form2> form2_;
+    std::unique_ptr<ui::Form3> form3_;
+};
+
+template <class FormClass>
+FormClass& Program::Instance(std::unique_ptr<FormClass>& slot) {
+    if (!slot) {
+        slot = std::make_unique<FormClass>();
+        // The slot is filled before the load handler runs, so that code naming the
+        // class from there reaches this same instance.
+        Create(*slot, !std::is_same_v<FormClass, ui::Form3>);
+    }
+    return *slot;
+}
+
+// Whether a count of days left says the premiere has come: 0 or fewer.
+bool PremiereHasCome(const std::string& daysLeftText);
+
+}  // namespace app

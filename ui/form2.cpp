@@ -1,0 +1,98 @@
+#include "ui/form2.h"
+
+#include "app/instances.h"
+#include "assets/assets.h"
+#include "ui/fonts.h"
+#include "ui/form1.h"
+
+namespace ui {
+namespace {
+
+using namespace forms;
+
+WindowDesign MakeDesign() {
+    const LabelDesign address{.textColour = kWhite,
+                              .alignment = Alignment::Left,
+                              .sizing = LabelSizing::FitText};
+    LabelDesign email = address;
+    email.text = "tomas@wren.example";
+    LabelDesign web = address;
+    web.text = "www.wren.example/countdown";
+
+    return {
+        .className = "Form2",
+        .caption = "Zentharo",
+        .clientSize = {6765, 3480},
+        .placement = {.centred = true},
+        .taskbarButton = true,
+        .icon = {},
+        .background = kBlack,
+        .defaultFont = SansSerif(8.25),
+        .controls =
+            {
+                {"Image2", {}, {4080, 1680, 1200, 1005},
+                 PictureDesign{{assets::Banner()}, PictureFit::Stretched}},
+                {"Label5", {}, {3000, 1440, 1815, 255},
+                 LabelDesign{.text = "Send your comments to:",
+                             .textColour = kWhite,
+                             .background = kBlack,
+                             .alignment = Alignment::Left,
+                             .sizing = LabelSizing::Fixed}},
+                {"Line1", {}, {3000, 1320, 3720, 0}, LineDesign{kWhite}},
+                {"Label4", {}, {3720, 960, 1935, 375},
+                 LabelDesign{.text = "by Tomas Wren",
+                             .textColour = kRed,
+                             .background = kBlack,
+                             .font = SansSerif(12),
+                             .alignment = Alignment::Left,
+                             .sizing = LabelSizing::Fixed}},
+                {"Label3", {}, {3000, 120, 3735, 855},
+                 LabelDesign{.text = "The Ombrelith Countdown",
+                             .textColour = kYellow,
+                             .background = kBlack,
+                             .font = SansSerif(18),
+                             .alignment = Alignment::Centre,
+                             .sizing = LabelSizing::Fixed}},
+                {"Label2", {}, {3840, 3240, 1815, 195}, email},
+                {"Label1", {}, {3000, 2880, 3585, 195}, web},
+                {"Image1", {}, {240, 240, 2160, 3030},
+                 PictureDesign{{assets::LogoLarge()}, PictureFit::Natural, kPictureFrame}},
+            },
+    };
+}
+
+const Bindings& ClassBindings() {
+    static const Bindings bindings = [] {
+        Bindings b;
+        b.Bind(kFormSource, Event::Click, Bindings::Member(&Form2::Form_Click));
+        b.Bind("Image1", Event::Click, Bindings::Member(&Form2::Image1_Click));
+        b.Bind("Image2", Event::Click, Bindings::Member(&Form2::Image2_Click));
+        b.Bind("Label1", Event::Click, Bindings::Member(&Form2::Label1_Click));
+        b.Bind("Label2", Event::Click, Bindings::Member(&Form2::Label2_Click));
+        return b;
+    }();
+    return bindings;
+}
+
+}  // namespace
+
+Form2::Form2() : Form(ClassDesign(), ClassBindings()) {}
+
+const forms::WindowDesign& Form2::ClassDesign() {
+    static const forms::WindowDesign design = MakeDesign();
+    return design;
+}
+
+// The addresses are plain text: a click on them opens nothing, it only returns.
+void Form2::Form_Click() { BackToMainWindow(); }
+void Form2::Image1_Click() { BackToMainWindow(); }
+void Form2::Image2_Click() { BackToMainWindow(); }
+void Form2::Label1_Click() { BackToMainWindow(); }
+void Form2::Label2_Click() { BackToMainWindow(); }
+
+void Form2::BackToMainWindow() {
+    app::Form2().Hide();
+    app::Form1().Show();
+}
+
+}  // namespace ui

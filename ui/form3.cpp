@@ -1,0 +1,53 @@
+#include "ui/form3.h"
+
+#include "app/instances.h"
+#include "ui/fonts.h"
+
+namespace ui {
+namespace {
+
+using namespace forms;
+
+WindowDesign MakeDesign() {
+    return {
+        .className = "Form3",
+        .caption = "Form3",
+        .clientSize = {3135, 1875},
+        .placement = {.centred = false, .position = {4500, 1050}},
+        .taskbarButton = false,
+        .icon = {},
+        .background = kBlack,
+        .defaultFont = SansSerif(8.25),
+        .controls =
+            {
+                {"Label1", {}, {120, 0, 2925, 1815},
+                 LabelDesign{.text = "Go to the theater right NOW!!",
+                             .textColour = kRed,
+                             .font = Arial(27.75),
+                             .alignment = Alignment::Centre,
+                             .sizing = LabelSizing::Fixed}},
+            },
+    };
+}
+
+const Bindings& ClassBindings() {
+    static const Bindings bindings = [] {
+        Bindings b;
+        b.Bind("Label1", Event::Click, Bindings::Member(&Form3::Label1_Click));
+        return b;
+    }();
+    return bindings;
+}
+
+}  // namespace
+
+Form3::Form3() : Form(ClassDesign(), ClassBindings()) {}
+
+const forms::WindowDesign& Form3::ClassDesign() {
+    static const forms::WindowDesign design = MakeDesign();
+    return design;
+}
+
+void Form3::Label1_Click() { app::Form3().Hide(); }
+
+}  // namespace ui
