@@ -71,10 +71,20 @@ bool PremiereHasCome(const std::string& daysLeftText) {
     return error == std::errc() && stop == end && days <= 0;
 }
 
-ui::Form1& Form1() { return Program::Current().Form1(); }
-ui::Form2& Form2() { return Program::Current().Form2(); }
-ui::Form3& Form3() { return Program::Current().Form3(); }
-void End() { Program::Current().End(); }
-std::string TodayDateText() { return Program::Current().TodayDateText(); }
+ui::Form1& Form1() {
+    return Program::Current().Form1();
+}
+ui::Form2& Form2() {
+    return Program::Current().Form2();
+}
+ui::Form3& Form3() {
+    return Program::Current().Form3();
+}
+void End() {
+    Program::Current().End();
+}
+std::string TodayDateText() {
+    return Program::Current().TodayDateText();
+}
 
 }  // namespace app

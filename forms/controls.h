@@ -21,8 +21,8 @@ enum class LabelSizing {
 struct LabelDesign {
     std::string text;
     Colour textColour = kBlack;
-    std::optional<Colour> background;   // opaque when set, transparent otherwise
-    std::optional<FontRequest> font;    // the window's default font when unset
+    std::optional<Colour> background;  // opaque when set, transparent otherwise
+    std::optional<FontRequest> font;   // the window's default font when unset
     Alignment alignment = Alignment::Left;
     LabelSizing sizing = LabelSizing::Fixed;
 };

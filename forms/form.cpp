@@ -28,7 +28,9 @@ void Form::Build(const Device& device) {
     position_ = InitialPosition(design_, device.ScreenSize(), layout_.dpi);
 }
 
-void Form::Attach(std::unique_ptr<FormHost> host) { host_ = std::move(host); }
+void Form::Attach(std::unique_ptr<FormHost> host) {
+    host_ = std::move(host);
+}
 
 void Form::Show() {
     if (!shownBefore_ && design_.placement.centred && device_) {
@@ -83,7 +85,9 @@ void Form::SetText(std::string_view control, std::string text, std::optional<int
     }
 }
 
-DrawList Form::Paint() const { return BuildDrawList(design_, layout_, *device_); }
+DrawList Form::Paint() const {
+    return BuildDrawList(design_, layout_, *device_);
+}
 
 void Form::MouseDown(Point client) {
     if (visible_) {

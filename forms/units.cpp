@@ -17,7 +17,9 @@ int ScaleRounded(int value, int numerator, int denominator) {
 
 }  // namespace
 
-int TwipsToPixels(int twips, int dpi) { return ScaleRounded(twips, dpi, kTwipsPerInch); }
+int TwipsToPixels(int twips, int dpi) {
+    return ScaleRounded(twips, dpi, kTwipsPerInch);
+}
 
 Point TwipsToPixels(Point twips, int dpi) {
     return {TwipsToPixels(twips.x, dpi), TwipsToPixels(twips.y, dpi)};

@@ -47,15 +47,22 @@ WindowDesign MakeDesign() {
         .defaultFont = SansSerif(8.25),
         .controls =
             {
-                {"Command1", {}, {6480, 0, 255, 255}, ButtonDesign{"X", SansSerif(8.25, kBold), true}},
+                {"Command1",
+                 {},
+                 {6480, 0, 255, 255},
+                 ButtonDesign{"X", SansSerif(8.25, kBold), true}},
                 {"Label1", 1, {120, 2400, 5235, 375}, ombrelith},
                 {"Label8", 2, {2160, 120, 1200, 345}, thereAre},
                 {"Label6", 2, {1200, 1080, 3075, 345}, daysLeftTo},
                 {"Label7", {}, {2400, 480, 735, 570}, count},
                 {"Label1", 0, {600, 1680, 4275, 510}, velmora},
-                {"Image1", {}, {5880, 2160, 780, 1080},
+                {"Image1",
+                 {},
+                 {5880, 2160, 780, 1080},
                  PictureDesign{{assets::LogoSmall()}, PictureFit::Natural, kPictureFrame}},
-                {"Image2", {}, {-120, 0, 7260, 3690},
+                {"Image2",
+                 {},
+                 {-120, 0, 7260, 3690},
                  PictureDesign{{assets::Starfield()}, PictureFit::Stretched}},
             },
     };
@@ -81,9 +88,13 @@ const forms::WindowDesign& Form1::ClassDesign() {
     return design;
 }
 
-void Form1::Form_Load() { SetText("Label7", DaysLeftText(app::TodayDateText())); }
+void Form1::Form_Load() {
+    SetText("Label7", DaysLeftText(app::TodayDateText()));
+}
 
-void Form1::Command1_Click() { app::End(); }
+void Form1::Command1_Click() {
+    app::End();
+}
 
 void Form1::Image1_Click() {
     app::Form1().Hide();

@@ -11,9 +11,8 @@ namespace {
 using namespace forms;
 
 WindowDesign MakeDesign() {
-    const LabelDesign address{.textColour = kWhite,
-                              .alignment = Alignment::Left,
-                              .sizing = LabelSizing::FitText};
+    const LabelDesign address{
+        .textColour = kWhite, .alignment = Alignment::Left, .sizing = LabelSizing::FitText};
     LabelDesign email = address;
     email.text = "tomas@wren.example";
     LabelDesign web = address;
@@ -30,23 +29,31 @@ WindowDesign MakeDesign() {
         .defaultFont = SansSerif(8.25),
         .controls =
             {
-                {"Image2", {}, {4080, 1680, 1200, 1005},
+                {"Image2",
+                 {},
+                 {4080, 1680, 1200, 1005},
                  PictureDesign{{assets::Banner()}, PictureFit::Stretched}},
-                {"Label5", {}, {3000, 1440, 1815, 255},
+                {"Label5",
+                 {},
+                 {3000, 1440, 1815, 255},
                  LabelDesign{.text = "Send your comments to:",
                              .textColour = kWhite,
                              .background = kBlack,
                              .alignment = Alignment::Left,
                              .sizing = LabelSizing::Fixed}},
                 {"Line1", {}, {3000, 1320, 3720, 0}, LineDesign{kWhite}},
-                {"Label4", {}, {3720, 960, 1935, 375},
+                {"Label4",
+                 {},
+                 {3720, 960, 1935, 375},
                  LabelDesign{.text = "by Tomas Wren",
                              .textColour = kRed,
                              .background = kBlack,
                              .font = SansSerif(12),
                              .alignment = Alignment::Left,
                              .sizing = LabelSizing::Fixed}},
-                {"Label3", {}, {3000, 120, 3735, 855},
+                {"Label3",
+                 {},
+                 {3000, 120, 3735, 855},
                  LabelDesign{.text = "The Ombrelith Countdown",
                              .textColour = kYellow,
                              .background = kBlack,
@@ -55,7 +62,9 @@ WindowDesign MakeDesign() {
                              .sizing = LabelSizing::Fixed}},
                 {"Label2", {}, {3840, 3240, 1815, 195}, email},
                 {"Label1", {}, {3000, 2880, 3585, 195}, web},
-                {"Image1", {}, {240, 240, 2160, 3030},
+                {"Image1",
+                 {},
+                 {240, 240, 2160, 3030},
                  PictureDesign{{assets::LogoLarge()}, PictureFit::Natural, kPictureFrame}},
             },
     };
@@ -84,11 +93,21 @@ const forms::WindowDesign& Form2::ClassDesign() {
 }
 
 // The addresses are plain text: a click on them opens nothing, it only returns.
-void Form2::Form_Click() { BackToMainWindow(); }
-void Form2::Image1_Click() { BackToMainWindow(); }
-void Form2::Image2_Click() { BackToMainWindow(); }
-void Form2::Label1_Click() { BackToMainWindow(); }
-void Form2::Label2_Click() { BackToMainWindow(); }
+void Form2::Form_Click() {
+    BackToMainWindow();
+}
+void Form2::Image1_Click() {
+    BackToMainWindow();
+}
+void Form2::Image2_Click() {
+    BackToMainWindow();
+}
+void Form2::Label1_Click() {
+    BackToMainWindow();
+}
+void Form2::Label2_Click() {
+    BackToMainWindow();
+}
 
 void Form2::BackToMainWindow() {
     app::Form2().Hide();

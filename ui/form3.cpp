@@ -20,7 +20,9 @@ WindowDesign MakeDesign() {
         .defaultFont = SansSerif(8.25),
         .controls =
             {
-                {"Label1", {}, {120, 0, 2925, 1815},
+                {"Label1",
+                 {},
+                 {120, 0, 2925, 1815},
                  LabelDesign{.text = "Go to the theater right NOW!!",
                              .textColour = kRed,
                              .font = Arial(27.75),
@@ -48,6 +50,8 @@ const forms::WindowDesign& Form3::ClassDesign() {
     return design;
 }
 
-void Form3::Label1_Click() { app::Form3().Hide(); }
+void Form3::Label1_Click() {
+    app::Form3().Hide();
+}
 
 }  // namespace ui
