@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "app/program.h"
+#include "tests/support/recording_backend.h"
+
+namespace testsupport {
+
+// A program on the recording backend whose clock reads a fixed date.
+struct ProgramRun {
+    explicit ProgramRun(std::string date = "10-10-1998", int dpi = 96,
+                        forms::Size screen = {1024, 768})
+        : backend(dpi, screen),
+          program(backend,
+                  [this] {
+                      ++dateReads;
+                      return today;
+                  }),
+          today(std::move(date)) {}
+
+    RecordingBackend backend;
+    app::Program program;
+    std::string today;
+    int dateReads = 0;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,77 @@
+#include "tests/support/recording_backend.h"
+
+#include <stdexcept>
+
+#include "tests/support/fake_measurer.h"
+#include "tests/support/picture_header.h"
+
+namespace testsupport {
+namespace {
+
+std::string At(forms::Point p) {
+    return std::to_string(p.x) + "," + std::to_string(p.y);
+}
+
+class RecordingHost : public forms::FormHost {
+public:
+    RecordingHost(RecordingBackend& backend, const forms::Form& form)
+        : backend_(backend), form_(form), name_(form.Design().className) {}
+
+    void SetVisible(bool visible) override {
+        backend_.Record((visible ? "show " : "hide ") + name_);
+        if (visible) {
+            backend_.RecordShown(form_);
+        }
+    }
+    void MoveTo(forms::Point screen) override {
+        backend_.Record("move " + name_ + " to " + At(screen));
+    }
+    void Repaint() override { backend_.Record("repaint " + name_); }
+
+private:
+    RecordingBackend& backend_;
+    const forms::Form& form_;
+    std::string name_;
+};
+
+}  // namespace
+
+RecordingBackend::RecordingBackend(int dpi, forms::Size screen) : dpi_(dpi), screen_(screen) {}
+
+forms::Rgb RecordingBackend::SystemColour(int index) const {
+    if (index == forms::kSystemWindowIndex) {
+        return kRecordedWindowColour;
+    }
+    return {0x12, 0x34, 0x56};
+}
+
+forms::Size RecordingBackend::MeasureText(const forms::Font& font, std::string_view text) const {
+    return FakeMeasurer().MeasureText(font, text);
+}
+
+forms::Size RecordingBackend::PictureSize(const forms::Picture& picture) const {
+    const auto header = ReadPictureHeader(picture.bytes);
+    if (!header) {
+        throw std::invalid_argument("not a picture");
+    }
+    return header->size;
+}
+
+std::unique_ptr<forms::FormHost> RecordingBackend::CreateHost(forms::Form& form) {
+    const std::string& name = form.Design().className;
+    Record("create " + name + " at " + At(form.Position()));
+    return std::make_unique<RecordingHost>(*this, form);
+}
+
+void RecordingBackend::EndNow() {
+    ended_ = true;
+    Record("end");
+    throw ProgramEnded{};
+}
+
+void RecordingBackend::Click(forms::Form& form, forms::Point point) {
+    form.MouseDown(point);
+    form.MouseUp(point);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,51 @@
+// The same windows on a 144 DPI screen: every position, size and font grows by half.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+
+namespace {
+
+using testsupport::ProgramRun;
+using testsupport::RecordingBackend;
+
+forms::Rect RectOf(const forms::Form& form, const char* name) {
+    return form.Layout().controls[form.ControlIndex(name)].rect;
+}
+
+TEST(At144Dpi, TheMainWindowScalesAndStaysCentred) {
+    ProgramRun run("10-10-1998", 144, {1920, 1080});
+    run.program.StartUp();
+    const ui::Form1& main = run.program.Form1();
+    EXPECT_EQ(main.Layout().clientSize, (forms::Size{671, 330}));
+    EXPECT_EQ(main.Position(), (forms::Point{624, 375}));
+    EXPECT_EQ(RectOf(main, "Command1"), (forms::Rect{648, 0, 26, 26}));
+    EXPECT_EQ(RectOf(main, "Image2"), (forms::Rect{-12, 0, 726, 369}));
+    const forms::ControlLayout& logo = main.Layout().controls[main.ControlIndex("Image1")];
+    EXPECT_EQ(logo.rect, (forms::Rect{588, 216, 78, 108}));
+    EXPECT_EQ(logo.frameWidth, 2);
+    EXPECT_EQ(logo.pictureRect, (forms::Rect{590, 218, 74, 104}));
+    const forms::ControlLayout& count = main.Layout().controls[main.ControlIndex("Label7")];
+    EXPECT_EQ(count.font.pixelHeight, 41);  // 20.25 points
+    EXPECT_EQ(count.rect.left, 240);
+    EXPECT_EQ(count.rect.top, 48);
+}
+
+TEST(At144Dpi, TheAboutWindowAndTheNoticeScaleToo) {
+    ProgramRun run("05-21-1999", 144, {1920, 1080});
+    run.program.StartUp();
+    const ui::Form3& notice = run.program.Form3();
+    EXPECT_EQ(notice.Position(), (forms::Point{450, 105}));
+    EXPECT_EQ(notice.Layout().clientSize, (forms::Size{314, 188}));
+    RecordingBackend::Click(run.program.Form1(), {620, 250});  // the logo
+    const ui::Form2& about = run.program.Form2();
+    ASSERT_TRUE(about.Visible());
+    EXPECT_EQ(about.Layout().clientSize, (forms::Size{677, 348}));
+    EXPECT_EQ(about.Position(), (forms::Point{621, 366}));
+    EXPECT_EQ(RectOf(about, "Line1"), (forms::Rect{300, 132, 372, 1}));
+    EXPECT_EQ(RectOf(about, "Image2"), (forms::Rect{408, 168, 120, 101}));
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// How a window turns presses, releases and keys into events, on a small design of
+// its own: overlapping labels, a line and a push button.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/form.h"
+#include "tests/support/recording_backend.h"
+
+namespace {
+
+using namespace forms;
+
+// At 96 DPI a pixel is 15 twips. From the top of the stacking order down:
+//   Button   (100,  0) 20 x 20, default
+//   Upper    ( 10, 10) 40 x 20, transparent, no handler
+//   Line     (  0, 50) across the window; no events
+//   Lower    ( 30, 20) 40 x 40, opaque, handled
+WindowDesign TestDesign(bool defaultButton) {
+    return {
+        .className = "Test",
+        .caption = "Test",
+        .clientSize = {150 * 15, 100 * 15},
+        .background = kBlack,
+        .defaultFont = {"Sans", 8.25},
+        .controls =
+            {
+                {"Button",
+                 {},
+                 {1500, 0, 300, 300},
+                 ButtonDesign{"X", {"Sans", 8.25}, defaultButton}},
+                {"Upper",
+                 {},
+                 {150, 150, 600, 300},
+                 LabelDesign{.text = "u", .sizing = LabelSizing::Fixed}},
+                {"Line", {}, {0, 750, 2250, 0}, LineDesign{kWhite}},
+                {"Lower",
+                 {},
+                 {450, 300, 600, 600},
+                 LabelDesign{.text = "l", .background = kBlack, .sizing = LabelSizing::Fixed}},
+            },
+    };
+}
+
+class TestForm : public Form {
+public:
+    TestForm(const WindowDesign& design, const Bindings& bindings) : Form(design, bindings) {}
+};
+
+class FormInput : public testing::Test {
+protected:
+    explicit FormInput(bool defaultButton = true) : design_(TestDesign(defaultButton)) {
+        for (const char* source : {"Form", "Button", "Lower"}) {
+            bindings_.Bind(source, Event::Click,
+                           [this, source](Form&) { clicks_.push_back(source); });
+        }
+        form_.Build(backend_);
+        form_.Show();
+    }
+
+    testsupport::RecordingBackend backend_;
+    WindowDesign design_;
+    Bindings bindings_;
+    TestForm form_{design_, bindings_};
+    std::vector<std::string> clicks_;
+};
+
+TEST_F(FormInput, ThePressAndTheReleaseMustLandOnTheSameTaker) {
+    form_.MouseDown({40, 40});  // Lower
+    form_.MouseUp({60, 55});    // Lower, below the line's row
+    form_.MouseDown({40, 40});  // Lower
+    form_.MouseUp({140, 90});   // the window
+    form_.MouseDown({140, 90});
+    form_.MouseUp({130, 80});  // the window again
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Lower", "Form"}));
+}
+
+TEST_F(FormInput, ATakerWithoutAHandlerKeepsTheClick) {
+    // (35, 25) lies in both labels; the upper one has no handler, and the click
+    // does not fall through to the lower one.
+    testsupport::RecordingBackend::Click(form_, {35, 25});
+    testsupport::RecordingBackend::Click(form_, {12, 12});
+    EXPECT_TRUE(clicks_.empty());
+}
+
+TEST_F(FormInput, ALineNeverTakesClicks) {
+    testsupport::RecordingBackend::Click(form_, {40, 50});   // on the line, over Lower
+    testsupport::RecordingBackend::Click(form_, {120, 50});  // on the line, over the window
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Lower", "Form"}));
+}
+
+TEST_F(FormInput, EnterAndSpaceClickTheDefaultButtonAndOtherKeysDoNothing) {
+    form_.KeyDown(Key::Escape);
+    form_.KeyDown(Key::Other);
+    form_.KeyDown(Key::Enter);
+    form_.KeyDown(Key::Space);
+    form_.ButtonClicked();
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Button", "Button", "Button"}));
+}
+
+TEST_F(FormInput, AHiddenWindowTakesNoInput) {
+    form_.MouseDown({40, 40});
+    form_.Hide();
+    form_.MouseUp({40, 40});  // a press from before the hide does not click
+    form_.Show();
+    form_.MouseUp({40, 40});
+    form_.Hide();
+    form_.KeyDown(Key::Enter);
+    form_.ButtonClicked();
+    testsupport::RecordingBackend::Click(form_, {40, 40});
+    EXPECT_TRUE(clicks_.empty());
+}
+
+TEST_F(FormInput, ACloseRequestDoesWhatTheProgramSays) {
+    form_.CloseRequested();  // no handler: nothing happens
+    EXPECT_TRUE(form_.Visible());
+    form_.SetCloseHandler([](Form& form) { form.Hide(); });
+    form_.CloseRequested();
+    EXPECT_FALSE(form_.Visible());
+}
+
+class FormInputWithoutDefault : public FormInput {
+protected:
+    FormInputWithoutDefault() : FormInput(false) {}
+};
+
+TEST_F(FormInputWithoutDefault, EnterNeedsADefaultButtonButSpaceClicksTheFocusedOne) {
+    form_.KeyDown(Key::Enter);
+    form_.KeyDown(Key::Space);
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Button"}));
+}
+
+TEST(FormText, SettingALabelsTextLaysItOutAgainAndRepaints) {
+    testsupport::RecordingBackend backend;
+    WindowDesign design;
+    design.className = "Texts";
+    design.clientSize = {3000, 3000};
+    design.defaultFont = {"Sans", 15};  // 20 pixels: characters 10 wide
+    design.controls.push_back({"Count",
+                               {},
+                               {150, 150, 450, 300},
+                               LabelDesign{.text = "000", .sizing = LabelSizing::FitText}});
+    const Bindings none;
+    TestForm form(design, none);
+    form.Build(backend);
+    form.Attach(backend.CreateHost(form));
+    EXPECT_EQ(form.Layout().controls[0].rect, (Rect{10, 10, 30, 25}));
+    form.SetText("Count", "-12345");
+    EXPECT_EQ(form.Text("Count"), "-12345");
+    EXPECT_EQ(form.Layout().controls[0].rect, (Rect{10, 10, 60, 25}));
+    EXPECT_EQ(backend.Log().back(), "repaint Texts");
+    EXPECT_THROW(form.SetText("Missing", "x"), std::out_of_range);
+}
+
+}  // namespace

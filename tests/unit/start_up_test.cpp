@@ -1,0 +1,104 @@
+// Start-up: the main window is created hidden, counts the days while hidden, and
+// only then shows itself, centred; on the premiere day the notice comes up too.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/program.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using testsupport::ProgramRun;
+
+std::vector<std::string> TextsOf(const forms::DrawList& list) {
+    std::vector<std::string> texts;
+    for (const forms::DrawStep& step : list.steps) {
+        if (const auto* text = std::get_if<forms::TextStep>(&step)) {
+            texts.push_back(text->text);
+        }
+    }
+    return texts;
+}
+
+TEST(StartUp, BuildsHiddenCountsThenShowsTheMainWindowCentred) {
+    ProgramRun run("10-10-1998");
+    run.program.StartUp();
+    const std::vector<std::string> expected{
+        "create Form1 at 288,274",  // hidden
+        "repaint Form1",            // the count replaces the design's placeholder
+        "move Form1 to 288,274",
+        "show Form1",
+    };
+    EXPECT_EQ(run.backend.Log(), expected);
+    EXPECT_EQ(run.program.Form1().Text("Label7"), "223");
+    EXPECT_TRUE(run.program.Form1().Visible());
+    EXPECT_FALSE(run.program.HasForm2());
+    EXPECT_FALSE(run.program.HasForm3());
+    EXPECT_EQ(run.dateReads, 1);
+}
+
+TEST(StartUp, TheFirstFrameShowsTheCountNeverThePlaceholder) {
+    ProgramRun run("01-01-2000");
+    run.program.StartUp();
+    ASSERT_FALSE(run.backend.ShownFrames().empty());
+    const auto& first = run.backend.ShownFrames().front();
+    EXPECT_EQ(first.window, "Form1");
+    const std::vector<std::string> texts = TextsOf(first.frame);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "36300"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "000"), texts.end());
+}
+
+struct NoticeCase {
+    const char* date;
+    const char* count;
+    bool notice;
+};
+
+class NoticeAtStartUp : public testing::TestWithParam<NoticeCase> {};
+
+TEST_P(NoticeAtStartUp, ComesUpOnceThePremiereHasCome) {
+    ProgramRun run(GetParam().date);
+    run.program.StartUp();
+    EXPECT_EQ(run.program.Form1().Text("Label7"), GetParam().count);
+    EXPECT_EQ(run.program.HasForm3(), GetParam().notice);
+    const std::vector<std::string>& log = run.backend.Log();
+    if (GetParam().notice) {
+        // After the main window, at its own fixed place, never moved to the centre.
+        const std::vector<std::string> tail(log.end() - 3, log.end());
+        EXPECT_EQ(tail,
+                  (std::vector<std::string>{"show Form1", "create Form3 at 300,70", "show Form3"}));
+        EXPECT_TRUE(run.program.Form3().Visible());
+        EXPECT_TRUE(run.program.Form1().Visible());
+    } else {
+        EXPECT_EQ(log.back(), "show Form1");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, NoticeAtStartUp,
+                         testing::Values(NoticeCase{"05-20-1999", "1", false},
+                                         NoticeCase{"05-21-1999", "0", true},
+                                         NoticeCase{"05-22-1999", "-1", true},
+                                         NoticeCase{"12-31-1999", "-224", true},
+                                         NoticeCase{"01-01-2000", "36300", false}),
+                         [](const testing::TestParamInfo<NoticeCase>& info) {
+                             std::string name = info.param.date;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return "On_" + name;
+                         });
+
+TEST(PremiereHasCome, OnlyForAWholeCountOfZeroOrLess) {
+    EXPECT_TRUE(app::PremiereHasCome("0"));
+    EXPECT_TRUE(app::PremiereHasCome("-1"));
+    EXPECT_TRUE(app::PremiereHasCome("-224"));
+    EXPECT_FALSE(app::PremiereHasCome("1"));
+    EXPECT_FALSE(app::PremiereHasCome("36300"));
+    EXPECT_FALSE(app::PremiereHasCome(""));
+    EXPECT_FALSE(app::PremiereHasCome("-"));
+    EXPECT_FALSE(app::PremiereHasCome("0x"));
+}
+
+}  // namespace

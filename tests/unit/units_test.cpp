@@ -1,0 +1,77 @@
+#include "forms/units.h"
+
+#include <gtest/gtest.h>
+
+#include "forms/colour.h"
+#include "forms/font.h"
+
+namespace {
+
+using forms::Point;
+using forms::Rect;
+
+struct TwipsCase {
+    int dpi;
+    int twips;
+    int pixels;
+};
+
+class TwipsToPixelsTable : public testing::TestWithParam<TwipsCase> {};
+
+TEST_P(TwipsToPixelsTable, RoundsToTheNearestPixelHalvesAwayFromZero) {
+    EXPECT_EQ(forms::TwipsToPixels(GetParam().twips, GetParam().dpi), GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dpis, TwipsToPixelsTable,
+    testing::Values(TwipsCase{96, 15, 1}, TwipsCase{96, 6705, 447}, TwipsCase{96, -120, -8},
+                    TwipsCase{96, 7, 0}, TwipsCase{96, 8, 1},  // 7.5 twips is half a pixel
+                    TwipsCase{96, -8, -1}, TwipsCase{120, 12, 1}, TwipsCase{120, 6705, 559},
+                    TwipsCase{120, 255, 21}, TwipsCase{144, 6705, 671},  // 670.5
+                    TwipsCase{144, 255, 26}, TwipsCase{144, -120, -12}, TwipsCase{192, 15, 2},
+                    TwipsCase{192, 255, 34}, TwipsCase{192, 3300, 440}));
+
+TEST(TwipsToPixels, RectanglesConvertTheirEdges) {
+    // 255 twips at 144 DPI would be 25.5 pixels wide on its own; edges at 6480 and
+    // 6735 twips land on 648 and 674, so the width follows from the edges.
+    EXPECT_EQ(forms::TwipsToPixels(Rect{6480, 0, 255, 255}, 144), (Rect{648, 0, 26, 26}));
+    // Two rectangles that touch in twips still touch in pixels.
+    const Rect upper = forms::TwipsToPixels(Rect{0, 7, 100, 8}, 96);
+    const Rect lower = forms::TwipsToPixels(Rect{0, 15, 100, 8}, 96);
+    EXPECT_EQ(upper.Bottom(), lower.top);
+    EXPECT_EQ(forms::TwipsToPixels(Point{4500, 1050}, 96), (Point{300, 70}));
+}
+
+struct FontCase {
+    double points;
+    int dpi;
+    int pixels;
+};
+
+class FontPixelHeight : public testing::TestWithParam<FontCase> {};
+
+TEST_P(FontPixelHeight, FollowsThePointSizeAtTheDpi) {
+    const forms::FontRequest request{"Arial", GetParam().points, forms::kBold, 0};
+    const forms::Font font = forms::ResolveFont(request, GetParam().dpi);
+    EXPECT_EQ(font.pixelHeight, GetParam().pixels);
+    EXPECT_EQ(font.family, "Arial");
+    EXPECT_EQ(font.weight, forms::kBold);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FontPixelHeight,
+                         testing::Values(FontCase{8.25, 96, 11}, FontCase{20.25, 96, 27},
+                                         FontCase{27.75, 96, 37}, FontCase{12, 96, 16},
+                                         FontCase{18, 96, 24}, FontCase{24, 96, 32},
+                                         FontCase{8.25, 120, 14}, FontCase{8.25, 144, 17},
+                                         FontCase{27.75, 144, 56}, FontCase{20.25, 192, 54}));
+
+TEST(Colour, LowByteIsRedAndTopBitMeansSystemColour) {
+    EXPECT_EQ(forms::ToRgb(forms::kYellow), (forms::Rgb{255, 255, 0}));
+    EXPECT_EQ(forms::ToRgb(forms::kRed), (forms::Rgb{255, 0, 0}));
+    EXPECT_EQ(forms::ToRgb(forms::Colour{0x00563412}), (forms::Rgb{0x12, 0x34, 0x56}));
+    EXPECT_FALSE(forms::kLightGrey.IsSystem());
+    EXPECT_TRUE(forms::kWindowBackground.IsSystem());
+    EXPECT_EQ(forms::kWindowBackground.SystemIndex(), 5);
+}
+
+}  // namespace
