@@ -12,6 +12,7 @@ Only Pillow is needed. Files are written next to this script:
     logo_large.jpg   142 x 200  the same emblem for the about window
     banner.jpg       150 x 113  picture at the top of the about window
     countdown.ico     32 x 32   application icon (8-bit, with AND mask)
+    countdown.png     32 x 32   the same icon for Linux desktops
 """
 
 import math
@@ -508,6 +509,14 @@ def make_icon():
     assert len(data) == 2238, len(data)
     with open(out_path("countdown.ico"), "wb") as f:
         f.write(data)
+    save_icon_png(palette, indices, opaque)
+
+
+def save_icon_png(palette, indices, opaque):
+    """The icon's very pixels as a PNG with alpha, for desktops that take no ICO."""
+    img = Image.new("RGBA", (ICON_SIZE, ICON_SIZE))
+    img.putdata([palette[i] + ((255,) if o else (0,)) for i, o in zip(indices, opaque)])
+    img.save(out_path("countdown.png"), optimize=False)
 
 
 def main():
