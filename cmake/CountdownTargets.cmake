@@ -5,10 +5,10 @@
 # shipped and once instrumented.
 
 option(COUNTDOWN_WERROR "Treat compiler warnings as errors" ON)
-if(CMAKE_CROSSCOMPILING)
-    set(countdown_sanitize_default OFF)
-else()
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
     set(countdown_sanitize_default ON)
+else()
+    set(countdown_sanitize_default OFF)
 endif()
 option(COUNTDOWN_SANITIZE "Also build the unit tests with ASan and UBSan"
        ${countdown_sanitize_default})
@@ -16,9 +16,14 @@ option(COUNTDOWN_SANITIZE "Also build the unit tests with ASan and UBSan"
 # Designs are written with designated initializers that leave defaulted members
 # out on purpose, which GCC 12 would flag as missing initializers.
 add_library(countdown_warnings INTERFACE)
-target_compile_options(countdown_warnings INTERFACE -Wall -Wextra -Wpedantic
-                       -Wno-missing-field-initializers
-                       $<$<BOOL:${COUNTDOWN_WERROR}>:-Werror>)
+if(MSVC)
+    target_compile_options(countdown_warnings INTERFACE /W4 /permissive- /utf-8
+                           $<$<BOOL:${COUNTDOWN_WERROR}>:/WX>)
+else()
+    target_compile_options(countdown_warnings INTERFACE -Wall -Wextra -Wpedantic
+                           -Wno-missing-field-initializers
+                           $<$<BOOL:${COUNTDOWN_WERROR}>:-Werror>)
+endif()
 
 add_library(countdown_sanitizers INTERFACE)
 set(countdown_sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=all
@@ -57,4 +62,30 @@ function(countdown_unit_tests name)
                               countdown_warnings)
         gtest_discover_tests(${name}_san TEST_PREFIX "san." DISCOVERY_MODE PRE_TEST)
     endif()
+endfunction()
+
+# countdown_no_default_manifest(<target>)
+# Some MinGW-w64 toolchains link a default application manifest (default-manifest.o)
+# into every program. The program carries no manifest: its resources are exactly
+# the version record and the icon.
+function(countdown_no_default_manifest target)
+    if(MSVC)
+        target_link_options(${target} PRIVATE /MANIFEST:NO)
+        return()
+    endif()
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=default-manifest.o
+                    OUTPUT_VARIABLE manifest OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${manifest}" OR NOT EXISTS "${manifest}")
+        return()  # this toolchain has none
+    endif()
+    # GCC links the first default-manifest.o it finds; put an empty one ahead of it.
+    set(dir ${CMAKE_BINARY_DIR}/no-default-manifest)
+    file(MAKE_DIRECTORY ${dir})
+    file(WRITE ${dir}/empty.cpp "")
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -c ${dir}/empty.cpp -o ${dir}/default-manifest.o
+                    RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "could not build an empty default-manifest.o")
+    endif()
+    target_link_options(${target} PRIVATE -B${dir}/)
 endfunction()

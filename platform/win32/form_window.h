@@ -1,0 +1,53 @@
+#pragma once
+
+#include <windows.h>
+
+#include "forms/form.h"
+#include "forms/form_host.h"
+#include "platform/win32/font_cache.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/message_target.h"
+#include "platform/win32/picture_cache.h"
+#include "platform/win32/window_class.h"
+
+namespace platform::win32 {
+
+// What every form's window shares; it all outlives the windows.
+struct WindowServices {
+    const WindowClass& windowClass;
+    const FontCache& fonts;
+    const PictureCache& pictures;
+    int iconGroup;  // the executable's icon group, for forms that have an icon
+};
+
+// The borderless top-level window behind one form: it translates the window's
+// messages into the form's events and paints the form's draw list.
+class FormWindow final : public forms::FormHost, private MessageTarget {
+public:
+    FormWindow(forms::Form& form, const WindowServices& services);
+    ~FormWindow() override;
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+
+    void SetVisible(bool visible) override;
+    void MoveTo(forms::Point screen) override;
+    void Repaint() override;
+
+private:
+    void ShowIcon(HINSTANCE instance);
+    void CreateButton(HINSTANCE instance);
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Paint(HWND window) const;
+    void FocusButton() const;
+
+    forms::Form& form_;
+    WindowServices services_;
+    // The icons outlast the window that shows them.
+    IconHandle bigIcon_;
+    IconHandle smallIcon_;
+    WindowHandle window_;
+    WindowHandle button_;
+    bool pressing_ = false;  // the left button went down on us and we hold the capture
+};
+
+}  // namespace platform::win32

@@ -1,0 +1,60 @@
+#include "platform/win32/win32_backend.h"
+
+#include <string>
+
+#include "platform/win32/device_contexts.h"
+#include "platform/win32/form_window.h"
+#include "platform/win32/message_loop.h"
+#include "platform/win32/process_end.h"
+#include "platform/win32/utf16.h"
+
+namespace platform::win32 {
+
+Win32Backend::Win32Backend(HINSTANCE instance, int iconGroup)
+    : windowClass_(instance), measuringDc_(CreateCompatibleDC(nullptr)), iconGroup_(iconGroup) {
+    // The executable carries no manifest, so this is where it says it scales itself:
+    // without it the system would report 96 DPI and stretch the windows' bitmaps.
+    SetProcessDPIAware();
+    const ScreenDc screen;
+    dpi_ = GetDeviceCaps(screen.Get(), LOGPIXELSY);
+}
+
+forms::Size Win32Backend::ScreenSize() const {
+    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+forms::Rgb Win32Backend::SystemColour(int index) const {
+    const COLORREF colour = GetSysColor(index);
+    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
+forms::Size Win32Backend::PictureSize(const forms::Picture& picture) const {
+    return pictures_.Get(picture).size;
+}
+
+forms::Size Win32Backend::MeasureText(const forms::Font& font, std::string_view text) const {
+    const HDC dc = measuringDc_.Get();
+    const SelectedObject selected(dc, fonts_.Get(font));
+    const std::wstring wide = Utf16(text);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+    // A line is as tall as the font's cell, whatever the text, even none.
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    return {extent.cx, metrics.tmHeight};
+}
+
+std::unique_ptr<forms::FormHost> Win32Backend::CreateHost(forms::Form& form) {
+    return std::make_unique<FormWindow>(
+        form, WindowServices{windowClass_, fonts_, pictures_, iconGroup_});
+}
+
+int Win32Backend::Run() {
+    return RunMessageLoop(windowClass_);
+}
+
+void Win32Backend::EndNow() {
+    EndProcessNow();
+}
+
+}  // namespace platform::win32
