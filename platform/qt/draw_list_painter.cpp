@@ -1,0 +1,64 @@
+#include "platform/qt/draw_list_painter.h"
+
+#include <QFontMetrics>
+#include <QString>
+
+#include "platform/qt/fonts.h"
+
+namespace platform::qt {
+namespace {
+
+QRect ToQRect(const forms::Rect& r) {
+    return {r.left, r.top, r.width, r.height};
+}
+QColor ToQColor(forms::Rgb c) {
+    return {c.red, c.green, c.blue};
+}
+
+struct StepPainter {
+    QPainter& painter;
+    PictureCache& pictures;
+    QRect client;
+
+    void operator()(const forms::FillStep& step) const {
+        painter.fillRect(ToQRect(step.rect), ToQColor(step.colour));
+    }
+    void operator()(const forms::PictureStep& step) const {
+        painter.drawImage(ToQRect(step.rect), pictures.Get(step.picture));
+    }
+    void operator()(const forms::FrameStep& step) const {
+        const QRect r = ToQRect(step.rect);
+        const QColor colour = ToQColor(step.colour);
+        const int w = step.width;
+        painter.fillRect(r.left(), r.top(), r.width(), w, colour);
+        painter.fillRect(r.left(), r.bottom() + 1 - w, r.width(), w, colour);
+        painter.fillRect(r.left(), r.top(), w, r.height(), colour);
+        painter.fillRect(r.right() + 1 - w, r.top(), w, r.height(), colour);
+    }
+    void operator()(const forms::TextStep& step) const {
+        const QFont font = ToQFont(step.font);
+        painter.save();
+        painter.setClipRect(ToQRect(step.clip).intersected(client));
+        painter.setFont(font);
+        painter.setPen(ToQColor(step.colour));
+        // The origin is the line's top left corner; Qt draws from the baseline.
+        const int baseline = step.origin.y + QFontMetrics(font).ascent();
+        painter.drawText(step.origin.x, baseline, QString::fromStdString(step.text));
+        painter.restore();
+    }
+};
+
+}  // namespace
+
+void PaintDrawList(QPainter& painter, const forms::DrawList& list, PictureCache& pictures) {
+    const QRect client = ToQRect(list.clip);
+    painter.setClipRect(client);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const StepPainter paint{painter, pictures, client};
+    for (const forms::DrawStep& step : list.steps) {
+        std::visit(paint, step);
+    }
+}
+
+}  // namespace platform::qt

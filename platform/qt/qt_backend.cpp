@@ -1,0 +1,106 @@
+#include "platform/qt/qt_backend.h"
+
+#include <QFontMetrics>
+#include <QPalette>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdlib>
+
+#include "forms/units.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/form_window.h"
+
+namespace platform::qt {
+namespace {
+
+// The system colour indices the windows may name, in Qt's palette.
+QPalette::ColorRole RoleFor(int index) {
+    switch (index) {
+        case 5:  // window background
+            return QPalette::Base;
+        case 8:  // window text
+            return QPalette::Text;
+        case 15:  // button face
+            return QPalette::Button;
+        case 18:  // button text
+            return QPalette::ButtonText;
+        default:
+            return QPalette::Window;
+    }
+}
+
+class QtHost : public forms::FormHost {
+public:
+    explicit QtHost(std::unique_ptr<FormWindow> window) : window_(std::move(window)) {}
+
+    void SetVisible(bool visible) override { window_->setVisible(visible); }
+    void MoveTo(forms::Point screen) override { window_->move(screen.x, screen.y); }
+    void Repaint() override { window_->update(); }
+
+private:
+    std::unique_ptr<FormWindow> window_;
+};
+
+}  // namespace
+
+QtBackend::QtBackend(QApplication& application) : application_(application) {
+    RegisterFontSubstitutes();
+    // Hiding the main window for the about window is no reason to quit; only the
+    // program ends itself.
+    application_.setQuitOnLastWindowClosed(false);
+}
+
+int QtBackend::Dpi() const {
+    return forms::kDesignDpi;
+}
+
+forms::Size QtBackend::ScreenSize() const {
+    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+    return {size.width(), size.height()};
+}
+
+forms::Rgb QtBackend::SystemColour(int index) const {
+    const QColor colour = QGuiApplication::palette().color(QPalette::Active, RoleFor(index));
+    return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+            static_cast<std::uint8_t>(colour.blue())};
+}
+
+forms::Size QtBackend::MeasureText(const forms::Font& font, std::string_view text) const {
+    const QFontMetrics metrics(ToQFont(font));
+    const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return {metrics.horizontalAdvance(line), metrics.height()};
+}
+
+forms::Size QtBackend::PictureSize(const forms::Picture& picture) const {
+    const QImage& image = pictures_.Get(picture);
+    return {image.width(), image.height()};
+}
+
+const QIcon& QtBackend::IconFor(const forms::Picture& picture) {
+    const auto found = icons_.find(picture.bytes.data());
+    if (found != icons_.end()) {
+        return found->second;
+    }
+    QIcon icon(QPixmap::fromImage(pictures_.Get(picture)));
+    return icons_.emplace(picture.bytes.data(), std::move(icon)).first->second;
+}
+
+std::unique_ptr<forms::FormHost> QtBackend::CreateHost(forms::Form& form) {
+    const forms::Picture& icon = form.Design().icon;
+    auto window =
+        std::make_unique<FormWindow>(form, pictures_, icon.Empty() ? nullptr : &IconFor(icon));
+    return std::make_unique<QtHost>(std::move(window));
+}
+
+int QtBackend::Run() {
+    return application_.exec();
+}
+
+void QtBackend::EndNow() {
+    // At once: no event still waiting, no window closing and no destructor runs
+    // another line of the program. The display server drops the windows with the
+    // connection.
+    std::_Exit(0);
+}
+
+}  // namespace platform::qt

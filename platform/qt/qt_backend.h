@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QApplication>
+#include <QIcon>
+#include <memory>
+
+#include "platform/backend.h"
+#include "platform/qt/picture_cache.h"
+
+namespace platform::qt {
+
+// The program on Qt Widgets. Layout happens at 96 DPI in Qt's device-independent
+// pixels; on a high-DPI screen Qt's device pixel ratio scales them, so text and
+// pictures stay crisp and keep their proportions.
+class QtBackend : public Backend {
+public:
+    explicit QtBackend(QApplication& application);
+
+    int Dpi() const override;
+    forms::Size ScreenSize() const override;
+    forms::Rgb SystemColour(int index) const override;
+    forms::Size MeasureText(const forms::Font& font, std::string_view text) const override;
+    forms::Size PictureSize(const forms::Picture& picture) const override;
+
+    std::unique_ptr<forms::FormHost> CreateHost(forms::Form& form) override;
+    int Run() override;
+    [[noreturn]] void EndNow() override;
+
+private:
+    const QIcon& IconFor(const forms::Picture& picture);
+
+    QApplication& application_;
+    mutable PictureCache pictures_;
+    std::map<const std::uint8_t*, QIcon> icons_;
+};
+
+}  // namespace platform::qt

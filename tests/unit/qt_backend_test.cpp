@@ -1,0 +1,217 @@
+// The Qt backend on Qt's offscreen platform: fonts, pictures, painting and how its
+// windows report to their forms.
+#include "platform/qt/qt_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/assets.h"
+#include "platform/qt/draw_list_painter.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/form_window.h"
+
+namespace {
+
+using namespace forms;
+using platform::qt::QtBackend;
+
+QApplication* application = nullptr;
+
+QtBackend& Backend() {
+    static QtBackend backend(*application);
+    return backend;
+}
+
+TEST(QtFonts, StandInsReplaceTheWindowsFamilies) {
+    Backend();  // registers the stand-ins
+    const struct {
+        const char* asked;
+        const char* shown;
+    } cases[] = {{"Arial", "Liberation Sans"},
+                 {"Comic Sans MS", "Comic Neue"},
+                 {"MS Sans Serif", "Liberation Sans"},
+                 {"Glyphenor", "Bebas Neue"}};
+    for (const auto& c : cases) {
+        const QFont font = platform::qt::ToQFont({c.asked, 16, kRegular, 0});
+        EXPECT_EQ(QFontInfo(font).family().toStdString(), c.shown) << c.asked;
+        EXPECT_EQ(QFontInfo(font).pixelSize(), 16) << c.asked;
+    }
+}
+
+TEST(QtFonts, MeasuringGrowsWithTheTextAndKeepsTheLineHeight) {
+    const Font font{"Comic Sans MS", 27, kRegular, 0};
+    const Size one = Backend().MeasureText(font, "1");
+    const Size many = Backend().MeasureText(font, "36300");
+    const Size none = Backend().MeasureText(font, "");
+    EXPECT_GT(one.width, 0);
+    EXPECT_GT(many.width, 3 * one.width);
+    EXPECT_EQ(none.width, 0);
+    EXPECT_EQ(one.height, many.height);
+    EXPECT_EQ(none.height, one.height);
+    EXPECT_GE(one.height, 27);
+    const Font bold{"MS Sans Serif", 11, kBold, 0};
+    const Font regular{"MS Sans Serif", 11, kRegular, 0};
+    EXPECT_GE(Backend().MeasureText(bold, "Send your comments to:").width,
+              Backend().MeasureText(regular, "Send your comments to:").width);
+}
+
+TEST(QtPictures, DecodeFromTheBytesInTheProgram) {
+    EXPECT_EQ(Backend().PictureSize({assets::Starfield()}), (Size{364, 214}));
+    EXPECT_EQ(Backend().PictureSize({assets::LogoSmall()}), (Size{50, 70}));
+    EXPECT_EQ(Backend().PictureSize({assets::LogoLarge()}), (Size{142, 200}));
+    EXPECT_EQ(Backend().PictureSize({assets::Banner()}), (Size{150, 113}));
+    EXPECT_EQ(Backend().PictureSize({assets::Icon()}), (Size{32, 32}));
+}
+
+QImage Paint(const DrawList& list) {
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(QColor(1, 2, 3));
+    platform::qt::PictureCache pictures;
+    QPainter painter(&image);
+    platform::qt::PaintDrawList(painter, list, pictures);
+    return image;
+}
+
+TEST(QtPainting, FillsFramesAndClipsToTheClientArea) {
+    const Rgb red{255, 0, 0}, grey{128, 128, 128};
+    const DrawList list{
+        {0, 0, 50, 30},
+        {FillStep{{-10, -10, 100, 100}, red}, FrameStep{{10, 10, 20, 10}, 2, grey}}};
+    const QImage image = Paint(list);
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(49, 29), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(50, 29), QColor(1, 2, 3)) << "outside the client area";
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(128, 128, 128));
+    EXPECT_EQ(image.pixelColor(11, 19), QColor(128, 128, 128));
+    EXPECT_EQ(image.pixelColor(29, 15), QColor(128, 128, 128));
+    EXPECT_EQ(image.pixelColor(12, 12), QColor(255, 0, 0)) << "inside the frame";
+    EXPECT_EQ(image.pixelColor(30, 15), QColor(255, 0, 0)) << "right of the frame";
+}
+
+TEST(QtPainting, TextStaysInsideItsClip) {
+    const Rgb black{0, 0, 0}, white{255, 255, 255};
+    const DrawList list{
+        {0, 0, 60, 40},
+        {FillStep{{0, 0, 60, 40}, black},
+         TextStep{"WWWWWWWW", {"Liberation Sans", 30, kBold, 0}, white, {0, 0}, {0, 0, 20, 40}}}};
+    const QImage image = Paint(list);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            (x < 20 ? inside : outside) += image.pixelColor(x, y) != QColor(0, 0, 0);
+        }
+    }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST(QtPainting, StretchesAPictureToItsRectangle) {
+    const DrawList list{{0, 0, 60, 40}, {PictureStep{{assets::LogoSmall()}, {5, 5, 25, 35}}}};
+    const QImage image = Paint(list);
+    EXPECT_NE(image.pixelColor(5, 5), QColor(1, 2, 3));
+    EXPECT_NE(image.pixelColor(29, 39), QColor(1, 2, 3));
+    EXPECT_EQ(image.pixelColor(30, 20), QColor(1, 2, 3));
+    EXPECT_EQ(image.pixelColor(4, 20), QColor(1, 2, 3));
+}
+
+// A window with a default button and a label, whose events are recorded.
+class QtWindow : public testing::Test {
+protected:
+    QtWindow() {
+        design_.className = "Test";
+        design_.caption = "Test caption";
+        design_.clientSize = {1500, 750};  // 100 x 50
+        design_.taskbarButton = true;
+        design_.defaultFont = {"MS Sans Serif", 8.25};
+        design_.controls.push_back({"Button",
+                                    {},
+                                    {1200, 0, 300, 300},
+                                    ButtonDesign{"X", {"MS Sans Serif", 8.25, kBold}, true}});
+        design_.controls.push_back({"Label", {}, {0, 0, 600, 300}, LabelDesign{.text = "l"}});
+        for (const char* source : {"Button", "Label"}) {
+            bindings_.Bind(source, Event::Click,
+                           [this, source](Form&) { events_.push_back(source); });
+        }
+        form_ = std::make_unique<Form>(design_, bindings_);
+        form_->Build(Backend());
+        form_->SetCloseHandler([this](Form&) { events_.push_back("close"); });
+        window_ = std::make_unique<platform::qt::FormWindow>(*form_, pictures_, nullptr);
+        form_->Show();
+        window_->show();
+    }
+
+    WindowDesign design_;
+    Bindings bindings_;
+    std::vector<std::string> events_;
+    platform::qt::PictureCache pictures_;
+    std::unique_ptr<Form> form_;
+    std::unique_ptr<platform::qt::FormWindow> window_;
+};
+
+TEST_F(QtWindow, IsFramelessOfTheClientSizeWithItsCaptionAndButton) {
+    EXPECT_TRUE(window_->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(window_->windowFlags() & (Qt::Tool & ~Qt::Window));
+    EXPECT_EQ(window_->size(), QSize(100, 50));
+    EXPECT_EQ(window_->windowTitle(), "Test caption");
+    const auto* button = window_->findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->geometry(), QRect(80, 0, 20, 20));
+    EXPECT_EQ(button->text(), "X");
+    EXPECT_TRUE(button->font().bold());
+}
+
+TEST_F(QtWindow, KeysGoToTheFormAndEnterClicksTheDefaultButton) {
+    for (const int key : {Qt::Key_Escape, Qt::Key_A, Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(window_.get(), &press);
+    }
+    EXPECT_EQ(events_, (std::vector<std::string>{"Button", "Button"}));
+}
+
+TEST_F(QtWindow, TheNativeButtonsClickReachesTheForm) {
+    window_->findChild<QPushButton*>()->click();
+    EXPECT_EQ(events_, (std::vector<std::string>{"Button"}));
+}
+
+TEST_F(QtWindow, ACloseRequestIsLeftToTheProgram) {
+    QCloseEvent close;
+    QApplication::sendEvent(window_.get(), &close);
+    EXPECT_FALSE(close.isAccepted());
+    EXPECT_EQ(events_, (std::vector<std::string>{"close"}));
+    EXPECT_TRUE(window_->isVisible());
+}
+
+TEST(QtToolWindowFlags, AWindowWithoutTaskbarButtonIsAToolThatDoesNotTakeTheKeyboard) {
+    WindowDesign design;
+    design.className = "Notice";
+    design.clientSize = {1500, 750};
+    design.taskbarButton = false;
+    const Bindings none;
+    Form form(design, none);
+    form.Build(Backend());
+    platform::qt::PictureCache pictures;
+    const platform::qt::FormWindow window(form, pictures, nullptr);
+    EXPECT_EQ(window.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    application = &app;
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
