@@ -1,10 +1,27 @@
 # Installs the Debian packages that building and testing need, when any is missing.
 # Sourced by ./test and ./run; call install_deps with the list of packages.
 
-# Packages that every build needs.
+# Packages that building both programs needs.
 COUNTDOWN_BUILD_PACKAGES=(
-    cmake ninja-build g++ libgtest-dev libgmock-dev
+    cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    qt6-base-dev libxcb1-dev
+)
+
+# Fonts that stand in for the Windows fonts the windows ask for.
+COUNTDOWN_FONT_PACKAGES=(
+    fonts-liberation fonts-comic-neue fonts-bebas-neue fonts-dejavu-core
+)
+
+# Running the Windows program on Linux.
+COUNTDOWN_WINE_PACKAGES=(wine wine64)
+
+# The end-to-end suite: a private X display, a fake clock, and tools that act and
+# look as a user would.
+COUNTDOWN_E2E_PACKAGES=(
+    xvfb xdotool x11-utils imagemagick tesseract-ocr faketime icoutils
+    desktop-file-utils appstream
+    python3 python3-pil python3-xlib
 )
 
 install_deps() {

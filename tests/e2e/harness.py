@@ -1,0 +1,287 @@
+"""Drives the real program on a private X display, as a user would.
+
+The program runs under Xvfb (natively, or under Wine for the .exe) with its date
+set by faketime. The harness acts with xdotool and looks with xprop, xwininfo and
+screenshots; it never asks the program anything.
+"""
+
+import os
+import re
+import signal
+import subprocess
+import tempfile
+import time
+
+from PIL import Image
+
+MAIN_CAPTION = "Velmora: The Ombrelith Countdown"
+ABOUT_CAPTION = "Zentharo"
+NOTICE_CAPTION = "Form3"
+
+
+def wait_for(condition, timeout=10.0, interval=0.05, what="condition"):
+    """Polls condition until it gives a true value, which is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+class Display:
+    """An Xvfb server of its own: no window manager, nothing decorates or moves."""
+
+    def __init__(self, width, height, dpi=96):
+        self.width, self.height = width, height
+        read_fd, write_fd = os.pipe()
+        # Xvfb picks a free display number and writes it to the pipe.
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+             f"{width}x{height}x24", "-dpi", str(dpi), "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.name = f":{number}"
+
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.name
+        return env
+
+    def run(self, *args, check=True):
+        return subprocess.run(list(args), env=self.env(), check=check, text=True,
+                              capture_output=True).stdout
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+    # Looking -----------------------------------------------------------------
+
+    def windows_named(self, caption, visible_only=True):
+        args = ["xdotool", "search"]
+        if visible_only:
+            args.append("--onlyvisible")
+        args += ["--name", f"^{re.escape(caption)}$"]
+        out = self.run(*args, check=False)
+        return [int(w) for w in out.split()]
+
+    def visible_window(self, caption):
+        found = self.windows_named(caption)
+        return found[0] if found else None
+
+    def wait_visible(self, caption, timeout=15.0):
+        return wait_for(lambda: self.visible_window(caption), timeout,
+                        what=f"window {caption!r} to be visible")
+
+    def wait_hidden(self, caption, timeout=10.0):
+        wait_for(lambda: not self.windows_named(caption), timeout,
+                 what=f"window {caption!r} to be hidden")
+
+    def geometry(self, window):
+        """The window's position on the screen and its size, from xwininfo."""
+        info = self.run("xwininfo", "-id", str(window))
+        field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                field("Width"), field("Height"))
+
+    def properties(self, window):
+        return self.run("xprop", "-id", str(window))
+
+    def window_icons(self, window):
+        """The window's icons from _NET_WM_ICON, by size, as lists of ARGB values."""
+        from Xlib import Xatom, display
+        connection = display.Display(self.name)
+        try:
+            target = connection.create_resource_object("window", window)
+            prop = target.get_full_property(connection.intern_atom("_NET_WM_ICON"),
+                                            Xatom.CARDINAL)
+        finally:
+            connection.close()
+        icons, data, at = {}, list(prop.value) if prop else [], 0
+        while at + 2 <= len(data):
+            width, height = data[at], data[at + 1]
+            icons[(width, height)] = data[at + 2:at + 2 + width * height]
+            at += 2 + width * height
+        return icons
+
+    def screenshot(self, path=None):
+        """The whole screen as an RGB picture, optionally also saved."""
+        with tempfile.NamedTemporaryFile(suffix=".png") as file:
+            self.run("import", "-window", "root", file.name)
+            image = Image.open(file.name).convert("RGB")
+            image.load()
+        if path:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            image.save(path)
+        return image
+
+    # Acting ------------------------------------------------------------------
+
+    def click(self, x, y):
+        self.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+
+    def focus(self, window):
+        self.run("xdotool", "windowfocus", "--sync", str(window), check=False)
+
+    def key(self, name):
+        self.run("xdotool", "key", name)
+
+    def request_close(self, window):
+        """Asks the window to close, as a window manager's close button does."""
+        from Xlib import X, display, protocol
+        connection = display.Display(self.name)
+        target = connection.create_resource_object("window", window)
+        protocols = connection.intern_atom("WM_PROTOCOLS")
+        delete = connection.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(
+            window=target, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        target.send_event(event, event_mask=X.NoEventMask)
+        connection.sync()
+        connection.close()
+
+
+class Build:
+    """How one build of the program is started."""
+
+    def __init__(self, name, program, wine_prefix=None):
+        self.name = name
+        self.program = program
+        self.wine_prefix = wine_prefix
+
+    @property
+    def is_windows(self):
+        return self.program.endswith(".exe")
+
+    def command(self):
+        return ["wine", self.program] if self.is_windows else [self.program]
+
+    def env(self, display):
+        env = display.env()
+        if self.is_windows:
+            env["WINEPREFIX"] = self.wine_prefix
+            env["WINEDEBUG"] = "-all"
+            env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
+        else:
+            env["QT_QPA_PLATFORM"] = "xcb"
+        return env
+
+    def prepare(self, display):
+        """Makes the Wine prefix once; later runs reuse it."""
+        if not self.is_windows:
+            return
+        marker = os.path.join(self.wine_prefix, "system.reg")
+        if not os.path.exists(marker):
+            subprocess.run(["wineboot", "-i"], env=self.env(display), check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+        # Keep one wineserver for the whole suite, so each start is quick.
+        subprocess.Popen(["wineserver", "-p"], env=self.env(display),
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).wait(timeout=30)
+
+    def finish(self, display):
+        if self.is_windows:
+            subprocess.run(["wineserver", "-k"], env=self.env(display), check=False,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+class Run:
+    """One run of the program, on a date of the test's choosing."""
+
+    def __init__(self, build, display, date):
+        self.build, self.display = build, display
+        # faketime sets the clock the program reads; the rest of the day is noon.
+        stamp = f"{date[6:10]}-{date[0:2]}-{date[3:5]} 12:00:00"
+        self.process = subprocess.Popen(
+            ["faketime", stamp] + build.command(), env=build.env(display),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+
+    def main_window(self):
+        return self.display.wait_visible(MAIN_CAPTION, timeout=30)
+
+    def wait_exit(self, timeout=15):
+        return self.process.wait(timeout=timeout)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def stop(self):
+        if self.running():
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait(timeout=10)
+
+
+def program_windows(display):
+    """Every window of the program that is on the screen."""
+    return (display.windows_named(MAIN_CAPTION) + display.windows_named(ABOUT_CAPTION)
+            + display.windows_named(NOTICE_CAPTION))
+
+
+def _strokes(region, threshold=100, smallest=12):
+    """The bright pixels of a greyscale picture that belong to blobs of at least
+    smallest pixels: the strokes of text, without the specks of stars."""
+    width, height = region.size
+    bright = {(x, y) for y in range(height) for x in range(width)
+              if region.getpixel((x, y)) > threshold}
+    kept, seen = set(), set()
+    for start in bright:
+        if start in seen:
+            continue
+        blob, todo = [], [start]
+        seen.add(start)
+        while todo:
+            x, y = todo.pop()
+            blob.append((x, y))
+            for dx in (-1, 0, 1):
+                for dy in (-1, 0, 1):
+                    near = (x + dx, y + dy)
+                    if near in bright and near not in seen:
+                        seen.add(near)
+                        todo.append(near)
+        if len(blob) >= smallest:
+            kept.update(blob)
+    return kept
+
+
+def read_count(image, box):
+    """The number in a region of a screenshot, read by OCR: white text on the sky."""
+    region = image.crop(box).convert("L")
+    strokes = _strokes(region)
+    if not strokes:
+        return ""
+    # Black strokes on white, cropped to the text with a margin, enlarged.
+    left = min(x for x, _ in strokes) - 8
+    top = min(y for _, y in strokes) - 8
+    right = max(x for x, _ in strokes) + 9
+    bottom = max(y for _, y in strokes) + 9
+    text = Image.new("L", (right - left, bottom - top), 255)
+    for x, y in strokes:
+        text.putpixel((x - left, y - top), 0)
+    text = text.resize((text.width * 3, text.height * 3), Image.LANCZOS)
+    with tempfile.NamedTemporaryFile(suffix=".png") as file:
+        text.save(file.name)
+        out = subprocess.run(
+            ["tesseract", file.name, "-", "--psm", "7", "-c",
+             "tessedit_char_whitelist=-0123456789"],
+            capture_output=True, text=True, check=True).stdout
+    return out.strip()
+
+
+def icon_matches(argb, picture):
+    """Whether a 32 x 32 ARGB icon shows the picture (an RGBA image): the same
+    colours where the picture is opaque, see-through where it is not."""
+    if len(argb) != picture.width * picture.height:
+        return False
+    for value, (r, g, b, a) in zip(argb, picture.getdata()):
+        alpha, red, green, blue = value >> 24, (value >> 16) & 255, (value >> 8) & 255, value & 255
+        if a == 0:
+            if alpha >= 128:
+                return False
+        elif alpha < 128 or max(abs(red - r), abs(green - g), abs(blue - b)) > 8:
+            return False
+    return True

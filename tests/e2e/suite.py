@@ -1,0 +1,439 @@
+#!/usr/bin/python3
+"""End-to-end tests of the program as a user sees it: one suite for both builds.
+
+Usage: suite.py --program PATH [--screen WxH] [--screenshots DIR] [--wine-prefix DIR]
+                [unittest names...]
+A program whose name ends in .exe runs under Wine.
+"""
+
+import argparse
+import os
+import struct
+import subprocess
+import sys
+import time
+import unittest
+
+from PIL import Image
+
+import harness
+import version_record
+from harness import ABOUT_CAPTION, MAIN_CAPTION, NOTICE_CAPTION
+
+OPTIONS = argparse.Namespace()
+
+# Points in the main window's client area (pixels at 96 DPI).
+LOGO = (418, 180)
+STARFIELD = (20, 60)
+THERE_ARE = (150, 12)
+COUNT = (165, 45)
+DAYS_LEFT_TO = (120, 80)
+VELMORA = (50, 125)
+OMBRELITH = (12, 170)
+COUNT_BOX = (150, 28, 340, 72)  # where the count stands, for reading it
+
+# Points in the about window's client area.
+ABOUT_LOGO = (80, 100)
+BANNER = (310, 145)
+WEB_ADDRESS = (205, 197)
+EMAIL_ADDRESS = (262, 221)
+BARE = (430, 205)
+TITLE = (300, 20)
+CREDIT_LINE = (300, 75)
+SEND_COMMENTS = (205, 103)
+
+QUIET = 0.6  # how long to watch for something that must not happen
+
+# The program's icon, as the asset script made it.
+PROGRAM_ICON = Image.open(os.path.join(os.path.dirname(__file__), "..", "..", "assets",
+                                       "countdown.png")).convert("RGBA")
+
+
+def screen_size():
+    width, height = OPTIONS.screen.split("x")
+    return int(width), int(height)
+
+
+class ProgramTest(unittest.TestCase):
+    """A display for the class; a fresh run of the program for each test."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = harness.Display(*screen_size())
+        cls.build = harness.Build(os.path.basename(OPTIONS.program), OPTIONS.program,
+                                  OPTIONS.wine_prefix)
+        cls.build.prepare(cls.display)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.build.finish(cls.display)
+        cls.display.close()
+
+    def start(self, date="10-10-1998"):
+        run = harness.Run(self.build, self.display, date)
+        # Cleanups run last first: stop the program, then let its windows go.
+        self.addCleanup(lambda: harness.wait_for(
+            lambda: not harness.program_windows(self.display), 10, what="windows to go"))
+        self.addCleanup(run.stop)
+        window = run.main_window()
+        self.main = window
+        self.main_origin = self.display.geometry(window)[:2]
+        # A freshly mapped window may not have painted yet.
+        harness.wait_for(lambda: self.painted(window), 10, what="the first paint")
+        return run
+
+    def painted(self, window):
+        x, y, w, h = self.display.geometry(window)
+        image = self.display.screenshot()
+        # The starfield's black covers what Xvfb's grey background was.
+        return image.getpixel((x + 5, y + h - 5)) != image.getpixel((0, 0)) or \
+            image.getpixel((x + 5, y + h - 5))[0] < 40
+
+    def click_main(self, point):
+        x, y = self.main_origin
+        self.display.click(x + point[0], y + point[1])
+
+    def click_in(self, window, point):
+        x, y, _, _ = self.display.geometry(window)
+        self.display.click(x + point[0], y + point[1])
+
+    def open_about(self):
+        self.click_main(LOGO)
+        about = self.display.wait_visible(ABOUT_CAPTION)
+        self.display.wait_hidden(MAIN_CAPTION)
+        return about
+
+    def back_to_main(self, about, point=BARE):
+        self.click_in(about, point)
+        self.display.wait_visible(MAIN_CAPTION)
+        self.display.wait_hidden(ABOUT_CAPTION)
+
+    def assert_stays(self, caption_visible, caption_hidden):
+        time.sleep(QUIET)
+        self.assertTrue(self.display.windows_named(caption_visible), caption_visible)
+        self.assertFalse(self.display.windows_named(caption_hidden), caption_hidden)
+
+    def window_image(self, window, name=None):
+        x, y, w, h = self.display.geometry(window)
+        path = os.path.join(OPTIONS.screenshots, name) if name and OPTIONS.screenshots else None
+        image = self.display.screenshot().crop((x, y, x + w, y + h))
+        if path:
+            os.makedirs(OPTIONS.screenshots, exist_ok=True)
+            image.save(path)
+        return image
+
+    def assert_centred(self, window, width, height):
+        screen_w, screen_h = screen_size()
+        self.assertEqual(self.display.geometry(window),
+                         ((screen_w - width) // 2, (screen_h - height) // 2, width, height))
+
+    def assert_borderless(self, window):
+        props = self.display.properties(window)
+        # Motif hints: the decorations field (the third value) is 0 when the
+        # decorations flag (bit 1 of the first) is set.
+        line = next(l for l in props.splitlines() if l.startswith("_MOTIF_WM_HINTS"))
+        values = [int(v, 0) for v in line.split("=")[1].split(",")]
+        self.assertTrue(values[0] & 0x2, line)
+        self.assertEqual(values[2], 0, line)
+
+    def has_program_icon(self, window):
+        icon = self.display.window_icons(window).get((32, 32))
+        return icon is not None and harness.icon_matches(icon, PROGRAM_ICON)
+
+    def in_taskbar(self, window):
+        """Whether a taskbar lists the window: a managed window that asks not to be
+        left out and is no utility, dialog or transient window."""
+        props = self.display.properties(window)
+        if "override_redirect" in props.lower():
+            return False
+        skip = "_NET_WM_STATE_SKIP_TASKBAR" in props
+        utility = "_NET_WM_WINDOW_TYPE_UTILITY" in props
+        transient = "WM_TRANSIENT_FOR" in props
+        return not (skip or utility or transient)
+
+
+class MainWindowTest(ProgramTest):
+    def test_appears_centred_borderless_with_its_caption_icon_and_taskbar_entry(self):
+        self.start()
+        self.assert_centred(self.main, 447, 220)
+        self.assert_borderless(self.main)
+        props = self.display.properties(self.main)
+        self.assertIn(f'"{MAIN_CAPTION}"', props)
+        self.assertTrue(self.has_program_icon(self.main))
+        self.assertTrue(self.in_taskbar(self.main))
+        self.assertFalse(self.display.windows_named(ABOUT_CAPTION, visible_only=False) and
+                         self.display.windows_named(ABOUT_CAPTION))
+
+    def test_draws_the_starfield_the_labels_the_count_and_the_cut_off_button(self):
+        self.start()
+        image = self.window_image(self.main, "main-window.png")
+        self.assertEqual(image.size, (447, 220))
+        # The sky is black with sparse stars everywhere, corners included.
+        dark = sum(1 for x in range(0, 140) for y in range(0, 100)
+                   if max(image.getpixel((x, y))) < 60)
+        self.assertGreater(dark, 140 * 100 * 0.9)
+        for corner in [(0, 0), (0, 219), (300, 219), (446, 219), (420, 60)]:
+            self.assertLess(max(image.getpixel(corner)), 200, corner)
+        # Yellow text on black boxes: inside the boxes no star shows through.
+        for top, bottom in [(112, 150), (160, 186)]:
+            yellow = [(x, y) for x in range(0, 380) for y in range(top, bottom)
+                      if self.is_yellow(image.getpixel((x, y)))]
+            self.assertTrue(yellow, (top, bottom))
+            left = min(x for x, _ in yellow)
+            right = max(x for x, _ in yellow)
+            self.assertGreaterEqual(left, 8 if top == 160 else 40)
+            for x in range(left, right + 1):
+                for y in range(min(y for _, y in yellow), max(y for _, y in yellow) + 1):
+                    self.assertLess(image.getpixel((x, y))[2], 60, (x, y))
+        # The count, white on the sky.
+        self.assertEqual(harness.read_count(image, COUNT_BOX), "223")
+        # The logo's grey frame.
+        for point in [(392, 180), (443, 180), (420, 144), (420, 215)]:
+            self.assertEqual(image.getpixel(point), (128, 128, 128), point)
+        # The "X" button reaches the window's right edge: its last two columns are
+        # cut off, so its light face runs to the last visible column.
+        face = [image.getpixel((x, y)) for x in range(434, 447) for y in range(1, 14)]
+        self.assertGreater(sum(1 for p in face if min(p) > 90), 0.7 * len(face))
+        edge = [image.getpixel((446, y)) for y in range(2, 13)]
+        self.assertTrue(all(min(p) > 90 for p in edge), edge)
+
+    @staticmethod
+    def is_yellow(pixel):
+        r, g, b = pixel
+        return r > 180 and g > 180 and b < 80
+
+
+class CountTest(ProgramTest):
+    def assert_count(self, date, count):
+        self.start(date)
+        self.assertEqual(harness.read_count(self.window_image(self.main), COUNT_BOX), count)
+
+    def test_days_before_the_premiere(self):
+        self.assert_count("10-10-1998", "223")
+
+    def test_days_before_the_premiere_in_the_next_century(self):
+        self.assert_count("01-01-2000", "36300")
+
+    def test_days_since_the_premiere_are_negative(self):
+        self.assert_count("12-31-1999", "-224")
+
+    def test_a_two_digit_count(self):
+        self.assert_count("02-28-1999", "82")
+
+    def test_the_notice_stands_at_its_place_on_the_premiere_day_and_hides_when_clicked(self):
+        self.start("05-21-1999")
+        notice = self.display.wait_visible(NOTICE_CAPTION)
+        self.assertEqual(self.display.geometry(notice), (300, 70, 209, 125))
+        self.assertFalse(self.in_taskbar(notice))
+        self.assertTrue(self.in_taskbar(self.main))
+        image = self.window_image(notice, "notice-window.png")
+        red = [p for p in image.getdata() if p[0] > 180 and p[1] < 80 and p[2] < 80]
+        self.assertGreater(len(red), 200)
+        self.click_in(notice, (3, 60))  # the bare strip on the left
+        self.assert_stays(NOTICE_CAPTION, ABOUT_CAPTION)
+        self.click_in(notice, (104, 20))  # the text
+        self.display.wait_hidden(NOTICE_CAPTION)
+        self.assertTrue(self.display.windows_named(MAIN_CAPTION))
+
+    def test_no_notice_the_day_before(self):
+        self.start("05-20-1999")
+        time.sleep(QUIET)
+        self.assertFalse(self.display.windows_named(NOTICE_CAPTION))
+
+
+class ClickTest(ProgramTest):
+    def test_labels_and_starfield_do_nothing(self):
+        self.start()
+        for point in [STARFIELD, THERE_ARE, COUNT, DAYS_LEFT_TO, VELMORA, OMBRELITH]:
+            with self.subTest(point=point):
+                self.click_main(point)
+                self.assert_stays(MAIN_CAPTION, ABOUT_CAPTION)
+
+    def test_the_logo_opens_the_about_window_centred(self):
+        self.start()
+        about = self.open_about()
+        self.assert_centred(about, 451, 232)
+        self.assert_borderless(about)
+        props = self.display.properties(about)
+        self.assertIn(f'"{ABOUT_CAPTION}"', props)
+        # No icon of its own: none at all, or the platform's default.
+        self.assertFalse(self.has_program_icon(about))
+        self.assertTrue(self.in_taskbar(about))
+        image = self.window_image(about, "about-window.png")
+        self.assertEqual(image.getpixel(BARE), (0, 0, 0))
+        self.assertEqual(image.getpixel((210, 88)), (255, 255, 255))  # the rule
+        self.assertEqual(image.getpixel((300, 88)), (255, 255, 255))  # over the credit box
+
+    def test_the_about_windows_texts_do_nothing_and_the_rest_returns(self):
+        self.start()
+        about = self.open_about()
+        for point in [TITLE, CREDIT_LINE, SEND_COMMENTS]:
+            with self.subTest(point=point):
+                self.click_in(about, point)
+                self.assert_stays(ABOUT_CAPTION, MAIN_CAPTION)
+        for point in [ABOUT_LOGO, BANNER, WEB_ADDRESS, EMAIL_ADDRESS, BARE]:
+            with self.subTest(point=point):
+                self.back_to_main(about, point)
+                self.assertEqual(self.display.geometry(self.main)[:2], self.main_origin)
+                about = self.open_about()
+
+    def test_many_swaps_keep_the_count(self):
+        self.start("01-01-2000")
+        for _ in range(20):
+            about = self.open_about()
+            self.back_to_main(about)
+        self.assertEqual(harness.read_count(self.window_image(self.main), COUNT_BOX), "36300")
+
+
+class EndTest(ProgramTest):
+    def assert_ended(self, run):
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertFalse(harness.program_windows(self.display))
+
+    def end_with_key(self, key):
+        run = self.start()
+        self.display.focus(self.main)
+        self.display.key(key)
+        self.assert_ended(run)
+
+    def test_enter_ends_the_program(self):
+        self.end_with_key("Return")
+
+    def test_space_ends_the_program(self):
+        self.end_with_key("space")
+
+    def test_escape_does_nothing(self):
+        run = self.start()
+        self.display.focus(self.main)
+        self.display.key("Escape")
+        time.sleep(QUIET)
+        self.assertTrue(run.running())
+        self.assertTrue(self.display.windows_named(MAIN_CAPTION))
+
+    def test_the_button_ends_the_program_with_the_hidden_about_window(self):
+        run = self.start()
+        about = self.open_about()
+        self.back_to_main(about)
+        self.click_main((440, 8))
+        self.assert_ended(run)
+        self.assertFalse(self.display.windows_named(ABOUT_CAPTION, visible_only=False))
+
+    def test_a_close_request_on_the_main_window_ends_the_program(self):
+        run = self.start()
+        about = self.open_about()
+        self.back_to_main(about)
+        self.display.request_close(self.main)
+        self.assert_ended(run)
+
+
+class NativeWindowStateTest(ProgramTest):
+    """What the native Linux program tells the window manager."""
+
+    def setUp(self):
+        if OPTIONS.program.endswith(".exe"):
+            self.skipTest("Wine decides these for the Windows program")
+
+    def test_only_the_notice_skips_the_taskbar_and_no_window_is_decorated(self):
+        self.start("05-21-1999")
+        notice = self.display.wait_visible(NOTICE_CAPTION)
+        for window in [self.main, notice]:
+            self.assert_borderless(window)
+        self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", self.display.properties(notice))
+        self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR", self.display.properties(self.main))
+        about = self.open_about()
+        self.assert_borderless(about)
+        self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR", self.display.properties(about))
+
+
+class ResourcesTest(unittest.TestCase):
+    """What the Windows program carries besides its code, read by an independent tool."""
+
+    def setUp(self):
+        if not OPTIONS.program.endswith(".exe"):
+            self.skipTest("only Windows programs carry resources")
+
+    def wrestool(self, *args):
+        return subprocess.run(["wrestool", *args, OPTIONS.program], capture_output=True,
+                              check=True).stdout
+
+    def test_exactly_a_version_record_an_icon_group_and_its_image(self):
+        listing = self.wrestool("-l").decode().split("\n")
+        resources = sorted(line.split(" [")[0] for line in listing if line.strip())
+        self.assertEqual(resources, ["--type=14 --name=1 --language=0",
+                                     "--type=16 --name=1 --language=1033",
+                                     "--type=3 --name=30001 --language=0"])
+        image = self.wrestool("-x", "--raw", "--type=3", "--name=30001")
+        self.assertEqual(len(image), 2216)
+        self.assertEqual(struct.unpack_from("<IiiHH", image), (40, 32, 64, 1, 8))
+        group = self.wrestool("-x", "--raw", "--type=14", "--name=1")
+        # One entry: 32 x 32, 256 colours, one plane, 8 bits, 2216 bytes, image 30001.
+        self.assertEqual(struct.unpack_from("<HHH", group), (0, 1, 1))
+        self.assertEqual(struct.unpack_from("<BBBBHHIH", group, 6),
+                         (32, 32, 0, 0, 1, 8, 2216, 30001))
+
+    def test_the_version_record(self):
+        data = self.wrestool("-x", "--raw", "--type=16", "--name=1")
+        (key, value, children), _ = version_record.parse_block(data)
+        self.assertEqual(key, "VS_VERSION_INFO")
+        fixed = version_record.fixed_info(value)
+        self.assertEqual(fixed["signature"], 0xFEEF04BD)
+        self.assertEqual(version_record.version_text(fixed["file_ms"], fixed["file_ls"]),
+                         "2.5.0.0")
+        self.assertEqual(version_record.version_text(fixed["product_ms"], fixed["product_ls"]),
+                         "2.5.0.0")
+        self.assertEqual((fixed["flags_mask"], fixed["flags"], fixed["os"], fixed["type"],
+                          fixed["subtype"], fixed["date_ms"], fixed["date_ls"]),
+                         (0, 0, 4, 1, 0, 0, 0))
+        # The translation comes before the string table.
+        self.assertEqual([child[0] for child in children], ["VarFileInfo", "StringFileInfo"])
+        translation = children[0][2][0]
+        self.assertEqual(translation[0], "Translation")
+        self.assertEqual(struct.unpack("<HH", translation[1]), (0x0409, 1200))
+        table = children[1][2]
+        self.assertEqual([t[0] for t in table], ["040904B0"])
+        strings = [(entry[0], entry[1]) for entry in table[0][2]]
+        self.assertEqual([name for name, _ in strings],
+                         ["CompanyName", "ProductName", "FileVersion", "ProductVersion",
+                          "InternalName", "OriginalFilename"])
+        values = dict(strings)
+        self.assertEqual(values["ProductName"], MAIN_CAPTION)
+        self.assertEqual(values["FileVersion"], "2.05")
+        self.assertEqual(values["ProductVersion"], "2.05")
+        self.assertEqual(values["InternalName"], "countdown")
+        self.assertEqual(values["OriginalFilename"], "countdown.exe")
+        self.assertTrue(values["CompanyName"])
+
+    def test_imports_only_system_libraries(self):
+        dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", OPTIONS.program],
+                              capture_output=True, text=True, check=True).stdout
+        dlls = sorted(line.split(":")[1].strip().lower() for line in dump.splitlines()
+                      if "DLL Name:" in line)
+        self.assertTrue(dlls)
+        for dll in dlls:
+            self.assertNotRegex(dll, r"libstdc|libgcc|winpthread|qt|mingw")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--screen", default="1024x768")
+    parser.add_argument("--screenshots", default="")
+    parser.add_argument("--wine-prefix", default="")
+    args, rest = parser.parse_known_args()
+    OPTIONS.__dict__.update(vars(args))
+    OPTIONS.program = os.path.abspath(OPTIONS.program)
+    if not os.path.exists(OPTIONS.program):
+        print(f"{OPTIONS.program} is not built: skipped")
+        return 77
+    if OPTIONS.wine_prefix:
+        OPTIONS.wine_prefix = os.path.abspath(OPTIONS.wine_prefix)
+    result = unittest.main(module=__name__, argv=[sys.argv[0]] + rest, exit=False,
+                           verbosity=2).result
+    failed = len({id(test) for test, _ in result.failures + result.errors})
+    skipped = len(result.skipped)
+    print(f"{result.testsRun - failed - skipped} passed, {failed} failed, {skipped} skipped")
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
