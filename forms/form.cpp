@@ -97,7 +97,11 @@ void Form::MouseDown(Point client) {
 
 void Form::MouseUp(Point client) {
     const std::optional<Taker> pressed = std::exchange(pressed_, std::nullopt);
-    if (visible_ && pressed && *pressed == HitTest(design_, layout_, client)) {
+    // With the mouse captured, a release can land outside the window: that is no
+    // click, not even on the window itself.
+    const Rect area{0, 0, layout_.clientSize.width, layout_.clientSize.height};
+    if (visible_ && pressed && area.Contains(client) &&
+        *pressed == HitTest(design_, layout_, client)) {
         RaiseClick(*pressed);
     }
 }

@@ -76,6 +76,14 @@ TEST_F(FormInput, ThePressAndTheReleaseMustLandOnTheSameTaker) {
     EXPECT_EQ(clicks_, (std::vector<std::string>{"Lower", "Form"}));
 }
 
+TEST_F(FormInput, AReleaseOutsideTheWindowIsNoClick) {
+    for (const Point outside : {Point{150, 90}, Point{140, 100}, Point{-1, 90}, Point{140, -1}}) {
+        form_.MouseDown({140, 90});  // the bare window
+        form_.MouseUp(outside);
+    }
+    EXPECT_TRUE(clicks_.empty());
+}
+
 TEST_F(FormInput, ATakerWithoutAHandlerKeepsTheClick) {
     // (35, 25) lies in both labels; the upper one has no handler, and the click
     // does not fall through to the lower one.
