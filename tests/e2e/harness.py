@@ -183,6 +183,11 @@ class Build:
         # Keep one wineserver for the whole suite, so each start is quick.
         subprocess.Popen(["wineserver", "-p"], env=self.env(display),
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).wait(timeout=30)
+        # Start Wine's own background services now. Started by the first program
+        # run, they would inherit faketime's pipe and keep faketime from ending
+        # when the program does.
+        subprocess.run(["wine", "cmd", "/c", "exit"], env=self.env(display), check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
 
     def finish(self, display):
         if self.is_windows:
