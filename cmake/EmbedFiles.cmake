@@ -17,10 +17,5 @@ foreach(entry IN LISTS ENTRIES)
 endforeach()
 string(APPEND text "}  // namespace\n\n${functions}\n}  // namespace ${NAMESPACE}\n")
 
-# Only touch the output when it changes, so nothing rebuilds for nothing.
-if(EXISTS "${OUTPUT}")
-    file(READ "${OUTPUT}" old)
-endif()
-if(NOT old STREQUAL text)
-    file(WRITE "${OUTPUT}" "${text}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/WriteIfChanged.cmake)
+write_if_changed("${OUTPUT}" "${text}")

@@ -1,0 +1,11 @@
+# write_if_changed(<path> <text>)
+# Writes a generated file only when its text changes, so nothing rebuilds for nothing.
+function(write_if_changed path text)
+    set(old "")
+    if(EXISTS "${path}")
+        file(READ "${path}" old)
+    endif()
+    if(NOT old STREQUAL text)
+        file(WRITE "${path}" "${text}")
+    endif()
+endfunction()
