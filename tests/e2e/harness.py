@@ -216,9 +216,46 @@ class Run:
         return self.process.poll() is None
 
     def stop(self):
-        if self.running():
+        """Kills the program but lets faketime end by itself: only then does it
+        remove the shared memory that holds its clock."""
+        if not self.running():
+            return
+        for pid in _process_group(self.process.pid):
+            if pid != self.process.pid:
+                os.kill(pid, signal.SIGKILL)
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
             os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait(timeout=10)
+
+
+def _process_group(group):
+    members = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    fields = stat.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if int(fields[2]) == group:  # the fields after the name: state, ppid, pgrp
+                members.append(int(entry))
+    return members
+
+
+def remove_stale_faketime_clocks():
+    """faketime keeps its clock in /dev/shm under its process id and removes it when
+    it ends; one that was killed leaves it behind, and a later faketime that gets the
+    same process id fails to start. Removes those of processes that are gone."""
+    for name in os.listdir("/dev/shm"):
+        for prefix in ("faketime_shm_", "sem.faketime_sem_"):
+            pid = name[len(prefix):]
+            if name.startswith(prefix) and pid.isdigit() and not os.path.exists(f"/proc/{pid}"):
+                try:
+                    os.remove(os.path.join("/dev/shm", name))
+                except OSError:
+                    pass
 
 
 def program_windows(display):

@@ -59,6 +59,7 @@ class ProgramTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
+        harness.remove_stale_faketime_clocks()
         cls.display = harness.Display(*screen_size())
         cls.build = harness.Build(os.path.basename(OPTIONS.program), OPTIONS.program,
                                   OPTIONS.wine_prefix)
