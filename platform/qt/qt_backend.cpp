@@ -3,7 +3,9 @@
 #include <QFontMetrics>
 #include <QPalette>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QScreen>
+#include <QThreadPool>
 #include <cstdlib>
 
 #include "forms/units.h"
@@ -48,6 +50,13 @@ QtBackend::QtBackend(QApplication& application) : application_(application) {
     // Hiding the main window for the about window is no reason to quit; only the
     // program ends itself.
     application_.setQuitOnLastWindowClosed(false);
+    // Nothing goes into Qt's pixmap cache: the window icon and the style's drawing of
+    // the button would, and from then on the cache's 30 s clean-up timer wakes the
+    // program while it sits idle. Both are drawn rarely and cheaply without it.
+    QPixmapCache::setCacheLimit(0);
+    // Qt's raster painting hands the stretched pictures to its global thread pool. An
+    // idle pool thread wakes 30 s after its last job only to end; these sleep for good.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
 }
 
 int QtBackend::Dpi() const {
