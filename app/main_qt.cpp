@@ -3,10 +3,14 @@
 
 #include "app/program.h"
 #include "app/system_date.h"
+#include "platform/qt/font_config_preload.h"
 #include "platform/qt/qt_backend.h"
 
 int main(int argc, char** argv) {
+    // The font configuration loads on the other core while Qt connects to the display.
+    platform::qt::FontConfigPreload fonts;
     QApplication application(argc, argv);
+    fonts.Wait();
     platform::qt::QtBackend backend(application);
     app::Program program(backend, app::SystemDateText);
     return program.Run();

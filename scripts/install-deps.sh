@@ -5,7 +5,7 @@
 COUNTDOWN_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    qt6-base-dev libxcb1-dev
+    qt6-base-dev libxcb1-dev libfontconfig-dev
 )
 
 # Fonts that stand in for the Windows fonts the windows ask for.

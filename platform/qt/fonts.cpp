@@ -23,6 +23,10 @@ QFont ToQFont(const forms::Font& font) {
     result.setItalic(false);
     result.setUnderline(false);
     result.setStrikeOut(false);
+    // Every text the windows show is plain ASCII, which each font has. Without merging,
+    // Qt does not work out a list of fallback fonts (a fontconfig sort of every
+    // installed font) for each family before the first text is measured.
+    result.setStyleStrategy(QFont::NoFontMerging);
     return result;
 }
 
