@@ -1,5 +1,5 @@
 # Installs the Debian packages that building and testing need, when any is missing.
-# Sourced by ./test and ./run; call install_deps with the list of packages.
+# Sourced by ./test, ./run and ./benchmark; call install_deps with the list of packages.
 
 # Packages that building both programs needs.
 COUNTDOWN_BUILD_PACKAGES=(
@@ -23,6 +23,9 @@ COUNTDOWN_E2E_PACKAGES=(
     desktop-file-utils appstream
     python3 python3-pil python3-xlib
 )
+
+# The benchmarks (./benchmark): tracing and profiling tools, besides all of the above.
+COUNTDOWN_BENCH_PACKAGES=(strace linux-perf valgrind gdb)
 
 install_deps() {
     local missing=()

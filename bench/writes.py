@@ -1,0 +1,101 @@
+"""What the Linux program opens and connects to, under strace -f -e trace=%file,%network.
+
+The run covers start-up, a swap there and back, and the end by the Enter key (the
+baseline: start-up only, for comparison). Every
+open that could write (O_WRONLY, O_RDWR, O_CREAT, O_TRUNC), every call that changes
+the file system, and every socket and connection is listed; the files opened for
+reading are summed up by folder.
+"""
+
+import collections
+import os
+import re
+import subprocess
+import tempfile
+import time
+
+import startup
+import swaps
+
+_LINE = re.compile(r"^(\d+)\s+(\w+)\((.*)\)\s+=\s+(-?\d+|\?)(.*)$")
+_WRITE_FLAGS = ("O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC")
+# Calls of %file that change the file system when they succeed.
+_CHANGES = ("mkdir", "mkdirat", "unlink", "unlinkat", "rename", "renameat", "renameat2",
+            "rmdir", "link", "linkat", "symlink", "symlinkat", "chmod", "fchmodat", "chown",
+            "fchownat", "lchown", "truncate", "utimensat", "mknod", "mknodat", "creat")
+
+
+def trace(screen, watcher, program):
+    with tempfile.TemporaryDirectory() as scratch:
+        path = os.path.join(scratch, "trace")
+        running = program.start(screen, wrapper=[
+            "strace", "-f", "-s", "256", "-o", path, "-e", "trace=%file,%network"])
+        ended = False
+        try:
+            if program.is_baseline:  # it only shows its window
+                if watcher.wait_until(startup.count_box(screen), startup.has_text, 60) is None:
+                    raise RuntimeError("the baseline did not paint")
+                time.sleep(1.0)
+            else:
+                swaps.Swapper(screen, watcher, running)  # there and back once
+                window = watcher.window_named(program.caption)
+                subprocess.run(["xdotool", "windowfocus", "--sync", str(window.id), "key",
+                                "Return"], env=screen.env(), check=False, timeout=30)
+                ended = _wait_exit(running.process, 10)
+        finally:
+            running.stop()
+        with open(path) as f:
+            result = _summarise(f.readlines())
+    result["ended_by_enter"] = ended
+    return result
+
+
+def _wait_exit(process, seconds):
+    deadline = time.monotonic() + seconds
+    while process.poll() is None and time.monotonic() < deadline:
+        time.sleep(0.05)
+    return process.poll() is not None
+
+
+def _summarise(lines):
+    opens_for_writing, changes, sockets, connects, execs = [], [], [], [], []
+    read_folders = collections.Counter()
+    for line in lines:
+        match = _LINE.match(line.strip())
+        if not match:
+            continue
+        pid, name, args, result, rest = match.groups()
+        failed = result.startswith("-")
+        outcome = "" if not failed else " -> " + rest.strip()
+        if name in ("open", "openat", "openat2"):
+            file = re.search(r'"([^"]*)"', args)
+            file = file.group(1) if file else args
+            if any(flag in args for flag in _WRITE_FLAGS):
+                opens_for_writing.append(f"{name}({file}, {args.split(',')[-1].strip()})"
+                                         f"{outcome} [pid {pid}]")
+            elif not failed:
+                read_folders[_folder(file)] += 1
+        elif name in _CHANGES:
+            changes.append(f"{name}({args}){outcome} [pid {pid}]")
+        elif name == "socket":
+            sockets.append(f"socket({args}){outcome} [pid {pid}]")
+        elif name == "connect":
+            address = re.search(r'(sun_path=@?"[^"]*"|sin6?_addr=[^,}]+|sin6?_port=[^,]+)', args)
+            connects.append(f"connect({address.group(1) if address else args}){outcome} "
+                            f"[pid {pid}]")
+        elif name == "execve":
+            execs.append(f"execve({args.split(',')[0]}){outcome} [pid {pid}]")
+    return {
+        "opens_for_writing": opens_for_writing,
+        "file_system_changes": changes,
+        "sockets": sockets,
+        "connects": connects,
+        "execs": execs,
+        "read_folders": dict(read_folders.most_common()),
+    }
+
+
+def _folder(path):
+    """A short name for where a file lies: the first three levels of its folder."""
+    parts = path.split("/")
+    return "/".join(parts[:4]) if len(parts) > 4 else os.path.dirname(path) or path
