@@ -14,35 +14,18 @@ import time
 from Xlib import X, display
 from Xlib.ext import damage
 
+import programs  # noqa: F401  (puts the end-to-end harness on the path)
+import harness  # noqa: E402
+
 BRIGHT = 200  # a channel value that only text and stars reach on the starfield
 
 
-class Xvfb:
+class Xvfb(harness.Display):
     """An Xvfb server of its own. Its root window is black (-br), so nothing white is
     on the screen before a program paints."""
 
     def __init__(self, width=1024, height=768):
-        self.width, self.height = width, height
-        read_fd, write_fd = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24",
-             "-dpi", "96", "-nolisten", "tcp", "-br"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.name = f":{number}"
-
-    def env(self):
-        env = dict(os.environ)
-        env["DISPLAY"] = self.name
-        return env
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait(timeout=10)
+        super().__init__(width, height, extra_args=["-br"])
 
     def centred(self, width, height):
         """Where a window of this size stands when centred, as the programs do."""

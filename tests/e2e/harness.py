@@ -34,13 +34,13 @@ def wait_for(condition, timeout=10.0, interval=0.05, what="condition"):
 class Display:
     """An Xvfb server of its own: no window manager, nothing decorates or moves."""
 
-    def __init__(self, width, height, dpi=96):
+    def __init__(self, width, height, dpi=96, extra_args=()):
         self.width, self.height = width, height
         read_fd, write_fd = os.pipe()
         # Xvfb picks a free display number and writes it to the pipe.
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-             f"{width}x{height}x24", "-dpi", str(dpi), "-nolisten", "tcp"],
+             f"{width}x{height}x24", "-dpi", str(dpi), "-nolisten", "tcp", *extra_args],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as pipe:
