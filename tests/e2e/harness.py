@@ -195,6 +195,10 @@ class Build:
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+class StartFailed(Exception):
+    """The run ended before its main window showed."""
+
+
 class Run:
     """One run of the program, on a date of the test's choosing."""
 
@@ -202,12 +206,20 @@ class Run:
         self.build, self.display = build, display
         # faketime sets the clock the program reads; the rest of the day is noon.
         stamp = f"{date[6:10]}-{date[0:2]}-{date[3:5]} 12:00:00"
+        self.errors = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen(
             ["faketime", stamp] + build.command(), env=build.env(display),
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+            stdout=subprocess.DEVNULL, stderr=self.errors, start_new_session=True)
 
     def main_window(self):
-        return self.display.wait_visible(MAIN_CAPTION, timeout=30)
+        """The main window once it is visible; StartFailed if the run ends first."""
+        found = wait_for(lambda: self.display.visible_window(MAIN_CAPTION) or not self.running(),
+                         30, what=f"window {MAIN_CAPTION!r} to be visible")
+        if not self.running() and not self.display.visible_window(MAIN_CAPTION):
+            self.errors.seek(0)
+            raise StartFailed(f"ended with {self.process.returncode} before its window "
+                              f"showed: {self.errors.read()[-500:]!r}")
+        return found
 
     def wait_exit(self, timeout=15):
         return self.process.wait(timeout=timeout)

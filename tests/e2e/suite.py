@@ -71,6 +71,18 @@ class ProgramTest(unittest.TestCase):
         cls.display.close()
 
     def start(self, date="10-10-1998"):
+        # Now and then faketime itself fails to start on this machine (about one
+        # start in a hundred, exit code 1 before the program runs); such a start is
+        # tried again, and a program that fails every time still fails the test.
+        for attempt in range(3):
+            try:
+                return self.start_once(date)
+            except harness.StartFailed as failure:
+                print(f"start {attempt + 1} failed: {failure}", file=sys.stderr)
+                self.doCleanups()
+        raise AssertionError("the program did not start three times running")
+
+    def start_once(self, date):
         run = harness.Run(self.build, self.display, date)
         # Cleanups run last first: stop the program, then let its windows go.
         self.addCleanup(lambda: harness.wait_for(
