@@ -1,10 +1,10 @@
 #include "app/program.h"
 
 #include <cassert>
-#include <charconv>
 #include <cstdlib>
+#include <exception>
 
-#include "app/instances.h"
+#include "ui/program.h"
 
 namespace app {
 namespace {
@@ -28,21 +28,29 @@ Program::~Program() {
 }
 
 Program& Program::Current() {
-    assert(running != nullptr);
+    assert(running != nullptr && "a program is running");
     return *running;
 }
 
 void Program::StartUp() {
     ui::Form1& main = Form1();
     main.Show();
-    if (PremiereHasCome(main.Text("Label7"))) {
+    if (main.PremiereHasCome()) {
         Form3().Show();
     }
 }
 
 int Program::Run() {
-    StartUp();
-    return backend_.Run();
+    try {
+        StartUp();
+        backend_.Run();
+        return 0;
+    } catch (const std::exception& error) {
+        backend_.ReportError(error.what());
+    } catch (...) {
+        backend_.ReportError("an unknown error");
+    }
+    return 1;
 }
 
 void Program::End() {
@@ -50,41 +58,30 @@ void Program::End() {
     std::abort();  // a call through the interface loses EndNow's promise not to return
 }
 
-void Program::Create(forms::Form& form, bool closeEndsProgram) {
+void Program::Create(forms::Form& form) {
     form.Build(backend_);
     form.Attach(backend_.CreateHost(form));
-    // Closing the main or the about window ends the program, as "X" does, so that a
-    // hidden window can never keep it alive with nothing on the screen. Closing the
-    // notice only hides it.
-    if (closeEndsProgram) {
-        form.SetCloseHandler([this](forms::Form&) { End(); });
-    } else {
-        form.SetCloseHandler([](forms::Form& notice) { notice.Hide(); });
-    }
     form.Raise(forms::kFormSource, forms::Event::Load);
 }
 
-bool PremiereHasCome(const std::string& daysLeftText) {
-    long long days = 0;
-    const char* end = daysLeftText.data() + daysLeftText.size();
-    const auto [stop, error] = std::from_chars(daysLeftText.data(), end, days);
-    return error == std::errc() && stop == end && days <= 0;
-}
+}  // namespace app
+
+namespace ui::program {
 
 ui::Form1& Form1() {
-    return Program::Current().Form1();
+    return app::Program::Current().Form1();
 }
 ui::Form2& Form2() {
-    return Program::Current().Form2();
+    return app::Program::Current().Form2();
 }
 ui::Form3& Form3() {
-    return Program::Current().Form3();
+    return app::Program::Current().Form3();
 }
 void End() {
-    Program::Current().End();
+    app::Program::Current().End();
 }
 std::string TodayDateText() {
-    return Program::Current().TodayDateText();
+    return app::Program::Current().TodayDateText();
 }
 
-}  // namespace app
+}  // namespace ui::program

@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <type_traits>
 
 #include "platform/backend.h"
 #include "ui/form1.h"
@@ -13,7 +12,7 @@
 namespace app {
 
 // The running program: the one instance of each window class, start-up and the end.
-// One program runs at a time; the names in app/instances.h reach it.
+// One program runs at a time; the names of ui/program.h reach it.
 class Program {
 public:
     using DateSource = std::function<std::string()>;
@@ -27,7 +26,8 @@ public:
     // Creates the main window, which reads the date and sets the count while still
     // hidden, then shows it. On the premiere day and after, the notice shows too.
     void StartUp();
-    // Start-up, then the event loop.
+    // Start-up, then the event loop. An error on the way ends both: the backend
+    // reports it and the exit code is 1.
     int Run();
 
     ui::Form1& Form1() { return Instance(form1_); }
@@ -40,7 +40,7 @@ public:
     std::string TodayDateText() const { return today_(); }
 
     // The program that is running; the window classes' code reaches it through
-    // the names in app/instances.h.
+    // the names of ui/program.h.
     static Program& Current();
 
 private:
@@ -49,7 +49,7 @@ private:
     template <class FormClass>
     FormClass& Instance(std::unique_ptr<FormClass>& slot);
 
-    void Create(forms::Form& form, bool closeEndsProgram);
+    void Create(forms::Form& form);
 
     platform::Backend& backend_;
     DateSource today_;
@@ -61,15 +61,18 @@ private:
 template <class FormClass>
 FormClass& Program::Instance(std::unique_ptr<FormClass>& slot) {
     if (!slot) {
-        slot = std::make_unique<FormClass>();
         // The slot is filled before the load handler runs, so that code naming the
-        // class from there reaches this same instance.
-        Create(*slot, !std::is_same_v<FormClass, ui::Form3>);
+        // class from there reaches this same instance. A window that fails to come
+        // up leaves the slot as it found it: empty.
+        slot = std::make_unique<FormClass>();
+        try {
+            Create(*slot);
+        } catch (...) {
+            slot.reset();
+            throw;
+        }
     }
     return *slot;
 }
-
-// Whether a count of days left says the premiere has come: 0 or fewer.
-bool PremiereHasCome(const std::string& daysLeftText);
 
 }  // namespace app

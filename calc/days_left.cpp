@@ -37,7 +37,7 @@ double SliceValue(std::string_view slice) {
 
 }  // namespace
 
-std::string DaysLeftText(std::string_view dateText) {
+long long DaysLeft(std::string_view dateText) {
     double premiere = 0;
     Module1::DayNumber(kPremiereDay, kPremiereMonth, kPremiereYear, premiere);
 
@@ -49,6 +49,9 @@ std::string DaysLeftText(std::string_view dateText) {
 
     // Both day numbers are whole and far inside long long's range, so the
     // conversion is exact.
-    const auto daysLeft = static_cast<long long>(premiere - today);
-    return std::to_string(daysLeft);
+    return static_cast<long long>(premiere - today);
+}
+
+std::string DaysLeftText(std::string_view dateText) {
+    return std::to_string(DaysLeft(dateText));
 }

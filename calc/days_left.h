@@ -22,3 +22,7 @@
 // a sign or a space included, or that is empty, reads as 0. So "1x-..." gives
 // month 1 and "--" gives 0.
 std::string DaysLeftText(std::string_view dateText);
+
+// The same count as a number: positive before the premiere, 0 on the day and
+// negative after it.
+long long DaysLeft(std::string_view dateText);

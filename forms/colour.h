@@ -1,17 +1,40 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace forms {
 
+// The system colours a design may name, by their index. Only the platform knows
+// what they look like; every backend maps each of them.
+enum class SystemColour : std::uint8_t {
+    WindowBackground = 5,
+    WindowText = 8,
+    ButtonFace = 15,
+    ButtonText = 18,
+};
+inline constexpr std::array<SystemColour, 4> kSystemColours{
+    SystemColour::WindowBackground, SystemColour::WindowText, SystemColour::ButtonFace,
+    SystemColour::ButtonText};
+
 // A colour as designs give it. With the top byte 0 the low three bytes are red,
 // green and blue, red in the lowest byte (0x0000FFFF is yellow). With the top bit
-// set the low byte is the index of a system colour, which only the platform knows.
+// set the low byte is the index of a system colour.
 struct Colour {
     std::uint32_t value = 0;
 
     bool IsSystem() const { return (value & 0x80000000u) != 0; }
-    int SystemIndex() const { return static_cast<int>(value & 0xFFu); }
+    // The named system colour. An index outside the named set is no colour a design
+    // may use; it reads as the window background, which every platform has.
+    SystemColour System() const {
+        const auto index = static_cast<std::uint8_t>(value & 0xFFu);
+        for (const SystemColour named : kSystemColours) {
+            if (static_cast<std::uint8_t>(named) == index) {
+                return named;
+            }
+        }
+        return SystemColour::WindowBackground;
+    }
     friend bool operator==(const Colour&, const Colour&) = default;
 };
 
@@ -21,7 +44,6 @@ inline constexpr Colour kRed{0x000000FF};
 inline constexpr Colour kYellow{0x0000FFFF};
 inline constexpr Colour kLightGrey{0x00E0E0E0};
 inline constexpr Colour kWindowBackground{0x80000005};  // the system's window colour
-inline constexpr int kSystemWindowIndex = 5;
 
 // A colour ready to draw.
 struct Rgb {

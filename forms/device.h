@@ -25,12 +25,12 @@ class Device : public TextMeasurer {
 public:
     virtual int Dpi() const = 0;
     virtual Size ScreenSize() const = 0;  // pixels
-    virtual Rgb SystemColour(int index) const = 0;
+    virtual Rgb SystemColourOf(SystemColour colour) const = 0;
     // The picture's own size in pixels, as decoded.
     virtual Size PictureSize(const Picture& picture) const = 0;
 
     Rgb Resolve(Colour colour) const {
-        return colour.IsSystem() ? SystemColour(colour.SystemIndex()) : ToRgb(colour);
+        return colour.IsSystem() ? SystemColourOf(colour.System()) : ToRgb(colour);
     }
 };
 

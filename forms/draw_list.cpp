@@ -33,8 +33,7 @@ private:
 
     void AddKind(const PictureDesign& picture, const ControlLayout& layout) {
         if (layout.frameWidth > 0) {
-            list_.steps.push_back(
-                FrameStep{layout.rect, layout.frameWidth, device_.Resolve(picture.frameColour)});
+            Frame(layout.rect, layout.frameWidth, picture.frameColour);
         }
         list_.steps.push_back(PictureStep{picture.picture, layout.pictureRect});
     }
@@ -44,6 +43,14 @@ private:
     }
 
     void AddKind(const ButtonDesign&, const ControlLayout&) {}
+
+    // Top and bottom across the whole width, left and right between them.
+    void Frame(const Rect& r, int width, Colour colour) {
+        Fill({r.left, r.top, r.width, width}, colour);
+        Fill({r.left, r.Bottom() - width, r.width, width}, colour);
+        Fill({r.left, r.top + width, width, r.height - 2 * width}, colour);
+        Fill({r.Right() - width, r.top + width, width, r.height - 2 * width}, colour);
+    }
 
     const Device& device_;
     DrawList list_;

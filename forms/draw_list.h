@@ -28,16 +28,8 @@ struct PictureStep {
     friend bool operator==(const PictureStep&, const PictureStep&) = default;
 };
 
-// A frame of the given width drawn inside rect.
-struct FrameStep {
-    Rect rect;
-    int width = 1;
-    Rgb colour;
-    friend bool operator==(const FrameStep&, const FrameStep&) = default;
-};
-
 // One line of text with its top left corner at origin, drawn without a background
-// and clipped to clip as well.
+// and clipped to clip, which already lies inside the client area.
 struct TextStep {
     std::string text;
     Font font;
@@ -47,7 +39,7 @@ struct TextStep {
     friend bool operator==(const TextStep&, const TextStep&) = default;
 };
 
-using DrawStep = std::variant<FillStep, PictureStep, FrameStep, TextStep>;
+using DrawStep = std::variant<FillStep, PictureStep, TextStep>;
 
 struct DrawList {
     Rect clip;  // the client area
@@ -55,7 +47,8 @@ struct DrawList {
 };
 
 // The window's background, then its controls from the bottom of the stacking order
-// up. Push buttons are native controls that draw themselves above everything.
+// up. A picture's frame is four fills around it. Push buttons are native controls
+// that draw themselves above everything.
 DrawList BuildDrawList(const WindowDesign& window, const WindowLayout& layout,
                        const Device& device);
 

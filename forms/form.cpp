@@ -1,5 +1,6 @@
 #include "forms/form.h"
 
+#include <cassert>
 #include <stdexcept>
 #include <utility>
 #include <variant>
@@ -29,6 +30,7 @@ void Form::Build(const Device& device) {
 }
 
 void Form::Attach(std::unique_ptr<FormHost> host) {
+    assert(device_ != nullptr && "a form is built before it gets a window");
     host_ = std::move(host);
 }
 
@@ -42,7 +44,7 @@ void Form::Show() {
     shownBefore_ = true;
     visible_ = true;
     if (host_) {
-        host_->SetVisible(true);
+        host_->Show(design_.activateOnShow);
     }
 }
 
@@ -50,7 +52,7 @@ void Form::Hide() {
     visible_ = false;
     pressed_.reset();
     if (host_) {
-        host_->SetVisible(false);
+        host_->Hide();
     }
 }
 
@@ -85,7 +87,18 @@ void Form::SetText(std::string_view control, std::string text, std::optional<int
     }
 }
 
+std::optional<PushButtonView> Form::PushButton() const {
+    const std::optional<std::size_t> index = PushButtonIndex();
+    if (!index) {
+        return std::nullopt;
+    }
+    const auto& button = std::get<ButtonDesign>(design_.controls[*index].kind);
+    const ControlLayout& layout = layout_.controls.at(*index);
+    return PushButtonView{button.caption, layout.font, layout.rect, button.isDefault};
+}
+
 DrawList Form::Paint() const {
+    assert(device_ != nullptr && "a form is built before it paints");
     return BuildDrawList(design_, layout_, *device_);
 }
 
@@ -106,13 +119,17 @@ void Form::MouseUp(Point client) {
     }
 }
 
-void Form::KeyDown(Key key) {
-    if (!visible_) {
+void Form::MouseCancel() {
+    pressed_.reset();
+}
+
+void Form::KeyDown(Key key, bool repeated) {
+    if (!visible_ || repeated) {
         return;
     }
     // Enter clicks the default button; Space clicks the button that holds the focus,
     // and a window's push button holds it whenever the window is active.
-    const std::optional<std::size_t> button = PushButton();
+    const std::optional<std::size_t> button = PushButtonIndex();
     const bool isDefault =
         button && std::get<ButtonDesign>(design_.controls[*button].kind).isDefault;
     if ((key == Key::Enter && isDefault) || (key == Key::Space && button)) {
@@ -121,20 +138,14 @@ void Form::KeyDown(Key key) {
 }
 
 void Form::ButtonClicked() {
-    const std::optional<std::size_t> button = PushButton();
+    const std::optional<std::size_t> button = PushButtonIndex();
     if (visible_ && button) {
         RaiseClick({*button});
     }
 }
 
 void Form::CloseRequested() {
-    if (closeHandler_) {
-        closeHandler_(*this);
-    }
-}
-
-void Form::SetCloseHandler(std::function<void(Form&)> handler) {
-    closeHandler_ = std::move(handler);
+    OnCloseRequest();
 }
 
 void Form::RaiseClick(const Taker& taker) {
@@ -143,7 +154,7 @@ void Form::RaiseClick(const Taker& taker) {
     Raise(source, Event::Click);
 }
 
-std::optional<std::size_t> Form::PushButton() const {
+std::optional<std::size_t> Form::PushButtonIndex() const {
     for (std::size_t i = 0; i < design_.controls.size(); ++i) {
         if (std::holds_alternative<ButtonDesign>(design_.controls[i].kind)) {
             return i;

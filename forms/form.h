@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +17,14 @@
 #include "forms/window_design.h"
 
 namespace forms {
+
+// The native push button a window shows, as a backend makes it.
+struct PushButtonView {
+    std::string_view caption;
+    Font font;
+    Rect rect;       // client pixels; it may reach past the client area
+    bool isDefault;  // Enter clicks it while its window is active
+};
 
 // One window instance: its design, the current state of its controls, its layout
 // at the screen's DPI, and the dispatch of its events to its class's handlers.
@@ -54,20 +61,29 @@ public:
     // The control's place in the design; throws std::out_of_range for an unknown name.
     std::size_t ControlIndex(std::string_view name, std::optional<int> index = {}) const;
 
+    // The window's push button: the first button control of the design, as a
+    // window has at most one. The backend makes it a native control.
+    std::optional<PushButtonView> PushButton() const;
+
     // What the backend reports. Input to a hidden window is ignored.
     DrawList Paint() const;
     void MouseDown(Point client);
     void MouseUp(Point client);  // a press and a release on the same taker click it
-    void KeyDown(Key key);       // Enter (default button) and Space click the button
-    void ButtonClicked();        // the native push button was clicked
-    void CloseRequested();       // the system asks to close the window
+    void MouseCancel();          // the system took the mouse away: the press clicks nothing
+    // Enter (default button) and Space click the button. A key held down clicks
+    // once: its repeats do nothing.
+    void KeyDown(Key key, bool repeated);
+    void ButtonClicked();   // the native push button was clicked
+    void CloseRequested();  // the system asks to close the window
 
-    // What a close request does; without one it does nothing.
-    void SetCloseHandler(std::function<void(Form&)> handler);
+protected:
+    // What the window class does when the system asks to close its window; by
+    // default nothing, and the window stays.
+    virtual void OnCloseRequest() {}
 
 private:
     void RaiseClick(const Taker& taker);
-    std::optional<std::size_t> PushButton() const;  // a window has at most one
+    std::optional<std::size_t> PushButtonIndex() const;
 
     const WindowDesign& design_;
     const Bindings& bindings_;
@@ -78,7 +94,6 @@ private:
     bool visible_ = false;
     bool shownBefore_ = false;
     std::optional<Taker> pressed_;
-    std::function<void(Form&)> closeHandler_;
     std::unique_ptr<FormHost> host_;
 };
 

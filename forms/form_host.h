@@ -11,7 +11,10 @@ class FormHost {
 public:
     virtual ~FormHost() = default;
 
-    virtual void SetVisible(bool visible) = 0;
+    // Shows the window; with activate it becomes the active window, otherwise the
+    // keyboard stays where it is.
+    virtual void Show(bool activate) = 0;
+    virtual void Hide() = 0;
     // Moves the window's top left corner to a point on the screen, in pixels.
     virtual void MoveTo(Point screen) = 0;
     // The form's contents changed: paint it again from a new draw list.

@@ -24,7 +24,13 @@ struct WindowDesign {
     Size clientSize;        // twips
     Placement placement;
     bool taskbarButton = true;
-    Picture icon;  // none when empty
+    // Whether showing the window makes it the active one, with the keyboard. A
+    // window that does not stays behind the one the user is working in.
+    bool activateOnShow = true;
+    // The window's icon: the bytes of an ICO file, which the backend decodes and
+    // shows at the sizes the platform asks for. Each window shows its own; none
+    // when empty.
+    Picture icon;
     Colour background = kWindowBackground;
     FontRequest defaultFont;
     std::vector<ControlDesign> controls;  // the top of the stacking order first

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "forms/device.h"
 #include "forms/form.h"
@@ -13,19 +14,30 @@ namespace platform {
 //
 // A backend reports each window's events to its form: paint (draw the form's draw
 // list), mouse presses and releases in client pixels (with the mouse captured in
-// between), keys while the window is active (Enter, Space and Escape, unless its
-// native push button already handled the key), clicks of the push button, and the
-// system's requests to close the window. The end of the user's session never
-// waits for the program.
+// between) and the loss of that capture, keys while the window is active (Enter,
+// Space and Escape, with whether the key is a repeat, unless its native push
+// button already handled the key), clicks of the push button, and the system's
+// requests to close the window. The end of the user's session never waits for the
+// program.
+//
+// Everything the engine calls from inside the platform's callbacks may throw. No
+// exception crosses a callback: the backend catches it there, ends the event loop
+// and Run throws it again.
 class Backend : public forms::Device {
 public:
     // A native window for the form, hidden, borderless, at form.Position(), built
     // from form.Design() and form.Layout(): caption, client size, taskbar button
-    // or not, icon or not, and the window's push button, if it has one.
+    // or not, icon or not, and form.PushButton(), if it has one. Throws when the
+    // platform cannot make it.
     virtual std::unique_ptr<forms::FormHost> CreateHost(forms::Form& form) = 0;
 
-    // Runs the event loop; returns the exit code if the loop ever ends.
-    virtual int Run() = 0;
+    // Runs the event loop until the program ends. When a callback failed, the loop
+    // ends and Run throws what the callback threw.
+    virtual void Run() = 0;
+
+    // Tells the user the program failed, in the platform's usual way, before it
+    // ends with an error.
+    virtual void ReportError(std::string_view what) = 0;
 
     // Ends the program at once: every window closes, shown or hidden, and no
     // handler runs any more.

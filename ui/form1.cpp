@@ -1,10 +1,12 @@
 #include "ui/form1.h"
 
-#include "app/instances.h"
+#include <string>
+
 #include "assets/assets.h"
 #include "calc/days_left.h"
 #include "ui/fonts.h"
 #include "ui/form2.h"
+#include "ui/program.h"
 
 namespace ui {
 namespace {
@@ -47,16 +49,16 @@ WindowDesign MakeDesign() {
         .defaultFont = SansSerif(8.25),
         .controls =
             {
-                {"Command1",
+                {std::string(Form1::kEndButton),
                  {},
                  {6480, 0, 255, 255},
                  ButtonDesign{"X", SansSerif(8.25, kBold), true}},
                 {"Label1", 1, {120, 2400, 5235, 375}, ombrelith},
                 {"Label8", 2, {2160, 120, 1200, 345}, thereAre},
                 {"Label6", 2, {1200, 1080, 3075, 345}, daysLeftTo},
-                {"Label7", {}, {2400, 480, 735, 570}, count},
+                {std::string(Form1::kCount), {}, {2400, 480, 735, 570}, count},
                 {"Label1", 0, {600, 1680, 4275, 510}, velmora},
-                {"Image1",
+                {std::string(Form1::kLogo),
                  {},
                  {5880, 2160, 780, 1080},
                  PictureDesign{{assets::LogoSmall()}, PictureFit::Natural, kPictureFrame}},
@@ -72,8 +74,8 @@ const Bindings& ClassBindings() {
     static const Bindings bindings = [] {
         Bindings b;
         b.Bind(kFormSource, Event::Load, Bindings::Member(&Form1::Form_Load));
-        b.Bind("Command1", Event::Click, Bindings::Member(&Form1::Command1_Click));
-        b.Bind("Image1", Event::Click, Bindings::Member(&Form1::Image1_Click));
+        b.Bind(Form1::kEndButton, Event::Click, Bindings::Member(&Form1::Command1_Click));
+        b.Bind(Form1::kLogo, Event::Click, Bindings::Member(&Form1::Image1_Click));
         return b;
     }();
     return bindings;
@@ -89,16 +91,22 @@ const forms::WindowDesign& Form1::ClassDesign() {
 }
 
 void Form1::Form_Load() {
-    SetText("Label7", DaysLeftText(app::TodayDateText()));
+    const std::string today = program::TodayDateText();
+    daysLeft_ = DaysLeft(today);
+    SetText(kCount, DaysLeftText(today));
 }
 
 void Form1::Command1_Click() {
-    app::End();
+    program::End();
 }
 
 void Form1::Image1_Click() {
-    app::Form1().Hide();
-    app::Form2().Show();
+    program::Form1().Hide();
+    program::Form2().Show();
+}
+
+void Form1::OnCloseRequest() {
+    program::End();
 }
 
 }  // namespace ui

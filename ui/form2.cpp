@@ -1,9 +1,11 @@
 #include "ui/form2.h"
 
-#include "app/instances.h"
+#include <string>
+
 #include "assets/assets.h"
 #include "ui/fonts.h"
 #include "ui/form1.h"
+#include "ui/program.h"
 
 namespace ui {
 namespace {
@@ -29,7 +31,7 @@ WindowDesign MakeDesign() {
         .defaultFont = SansSerif(8.25),
         .controls =
             {
-                {"Image2",
+                {std::string(Form2::kBanner),
                  {},
                  {4080, 1680, 1200, 1005},
                  PictureDesign{{assets::Banner()}, PictureFit::Stretched}},
@@ -60,9 +62,9 @@ WindowDesign MakeDesign() {
                              .font = SansSerif(18),
                              .alignment = Alignment::Centre,
                              .sizing = LabelSizing::Fixed}},
-                {"Label2", {}, {3840, 3240, 1815, 195}, email},
-                {"Label1", {}, {3000, 2880, 3585, 195}, web},
-                {"Image1",
+                {std::string(Form2::kEmailAddress), {}, {3840, 3240, 1815, 195}, email},
+                {std::string(Form2::kWebAddress), {}, {3000, 2880, 3585, 195}, web},
+                {std::string(Form2::kLogo),
                  {},
                  {240, 240, 2160, 3030},
                  PictureDesign{{assets::LogoLarge()}, PictureFit::Natural, kPictureFrame}},
@@ -74,10 +76,10 @@ const Bindings& ClassBindings() {
     static const Bindings bindings = [] {
         Bindings b;
         b.Bind(kFormSource, Event::Click, Bindings::Member(&Form2::Form_Click));
-        b.Bind("Image1", Event::Click, Bindings::Member(&Form2::Image1_Click));
-        b.Bind("Image2", Event::Click, Bindings::Member(&Form2::Image2_Click));
-        b.Bind("Label1", Event::Click, Bindings::Member(&Form2::Label1_Click));
-        b.Bind("Label2", Event::Click, Bindings::Member(&Form2::Label2_Click));
+        b.Bind(Form2::kLogo, Event::Click, Bindings::Member(&Form2::Image1_Click));
+        b.Bind(Form2::kBanner, Event::Click, Bindings::Member(&Form2::Image2_Click));
+        b.Bind(Form2::kWebAddress, Event::Click, Bindings::Member(&Form2::Label1_Click));
+        b.Bind(Form2::kEmailAddress, Event::Click, Bindings::Member(&Form2::Label2_Click));
         return b;
     }();
     return bindings;
@@ -109,9 +111,13 @@ void Form2::Label2_Click() {
     BackToMainWindow();
 }
 
+void Form2::OnCloseRequest() {
+    program::End();
+}
+
 void Form2::BackToMainWindow() {
-    app::Form2().Hide();
-    app::Form1().Show();
+    program::Form2().Hide();
+    program::Form1().Show();
 }
 
 }  // namespace ui

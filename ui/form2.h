@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "forms/form.h"
 #include "forms/window_design.h"
 
@@ -9,6 +11,12 @@ namespace ui {
 // and a banner. A click on most of it returns to the main window.
 class Form2 : public forms::Form {
 public:
+    // The controls the code names.
+    static constexpr std::string_view kLogo = "Image1";
+    static constexpr std::string_view kBanner = "Image2";
+    static constexpr std::string_view kWebAddress = "Label1";
+    static constexpr std::string_view kEmailAddress = "Label2";
+
     Form2();
 
     void Form_Click();
@@ -18,6 +26,11 @@ public:
     void Label2_Click();
 
     static const forms::WindowDesign& ClassDesign();
+
+protected:
+    // Closing the about window ends the program, as "X" does, so that a hidden
+    // main window can never keep it alive with nothing on the screen.
+    void OnCloseRequest() override;
 
 private:
     static void BackToMainWindow();

@@ -1,7 +1,9 @@
 #include "ui/form3.h"
 
-#include "app/instances.h"
+#include <string>
+
 #include "ui/fonts.h"
+#include "ui/program.h"
 
 namespace ui {
 namespace {
@@ -15,12 +17,14 @@ WindowDesign MakeDesign() {
         .clientSize = {3135, 1875},
         .placement = {.centred = false, .position = {4500, 1050}},
         .taskbarButton = false,
+        // It comes up beside the main window, which keeps the keyboard.
+        .activateOnShow = false,
         .icon = {},
         .background = kBlack,
         .defaultFont = SansSerif(8.25),
         .controls =
             {
-                {"Label1",
+                {std::string(Form3::kNotice),
                  {},
                  {120, 0, 2925, 1815},
                  LabelDesign{.text = "Go to the theater right NOW!!",
@@ -35,7 +39,7 @@ WindowDesign MakeDesign() {
 const Bindings& ClassBindings() {
     static const Bindings bindings = [] {
         Bindings b;
-        b.Bind("Label1", Event::Click, Bindings::Member(&Form3::Label1_Click));
+        b.Bind(Form3::kNotice, Event::Click, Bindings::Member(&Form3::Label1_Click));
         return b;
     }();
     return bindings;
@@ -51,7 +55,11 @@ const forms::WindowDesign& Form3::ClassDesign() {
 }
 
 void Form3::Label1_Click() {
-    app::Form3().Hide();
+    program::Form3().Hide();
+}
+
+void Form3::OnCloseRequest() {
+    Hide();
 }
 
 }  // namespace ui

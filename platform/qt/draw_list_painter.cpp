@@ -18,7 +18,6 @@ QColor ToQColor(forms::Rgb c) {
 struct StepPainter {
     QPainter& painter;
     PictureCache& pictures;
-    QRect client;
 
     void operator()(const forms::FillStep& step) const {
         painter.fillRect(ToQRect(step.rect), ToQColor(step.colour));
@@ -26,19 +25,10 @@ struct StepPainter {
     void operator()(const forms::PictureStep& step) const {
         painter.drawImage(ToQRect(step.rect), pictures.Get(step.picture));
     }
-    void operator()(const forms::FrameStep& step) const {
-        const QRect r = ToQRect(step.rect);
-        const QColor colour = ToQColor(step.colour);
-        const int w = step.width;
-        painter.fillRect(r.left(), r.top(), r.width(), w, colour);
-        painter.fillRect(r.left(), r.bottom() + 1 - w, r.width(), w, colour);
-        painter.fillRect(r.left(), r.top(), w, r.height(), colour);
-        painter.fillRect(r.right() + 1 - w, r.top(), w, r.height(), colour);
-    }
     void operator()(const forms::TextStep& step) const {
         const QFont font = ToQFont(step.font);
         painter.save();
-        painter.setClipRect(ToQRect(step.clip).intersected(client));
+        painter.setClipRect(ToQRect(step.clip));
         painter.setFont(font);
         painter.setPen(ToQColor(step.colour));
         // The origin is the line's top left corner; Qt draws from the baseline.
@@ -51,11 +41,10 @@ struct StepPainter {
 }  // namespace
 
 void PaintDrawList(QPainter& painter, const forms::DrawList& list, PictureCache& pictures) {
-    const QRect client = ToQRect(list.clip);
-    painter.setClipRect(client);
+    painter.setClipRect(ToQRect(list.clip));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const StepPainter paint{painter, pictures, client};
+    const StepPainter paint{painter, pictures};
     for (const forms::DrawStep& step : list.steps) {
         std::visit(paint, step);
     }

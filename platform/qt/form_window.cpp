@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <variant>
+#include <optional>
 
 #include "platform/qt/draw_list_painter.h"
 #include "platform/qt/fonts.h"
@@ -37,8 +37,12 @@ forms::Key ToKey(int key) {
 
 }  // namespace
 
-FormWindow::FormWindow(forms::Form& form, PictureCache& pictures, const QIcon* icon)
-    : QWidget(nullptr, FlagsFor(form.Design())), form_(form), pictures_(pictures) {
+FormWindow::FormWindow(forms::Form& form, PictureCache& pictures, const QIcon* icon,
+                       CallbackFailure& failure)
+    : QWidget(nullptr, FlagsFor(form.Design())),
+      form_(form),
+      pictures_(pictures),
+      failure_(failure) {
     const forms::WindowDesign& design = form.Design();
     const forms::Size client = form.Layout().clientSize;
     setWindowTitle(QString::fromStdString(design.caption));
@@ -51,8 +55,6 @@ FormWindow::FormWindow(forms::Form& form, PictureCache& pictures, const QIcon* i
         setWindowIcon(*icon);
     }
     if (!design.taskbarButton) {
-        // A notice beside the main window must not take the keyboard from it.
-        setAttribute(Qt::WA_ShowWithoutActivating);
         create();
         SkipTaskbar(*this);
     }
@@ -60,24 +62,54 @@ FormWindow::FormWindow(forms::Form& form, PictureCache& pictures, const QIcon* i
 }
 
 void FormWindow::AddPushButton() {
-    const auto& controls = form_.Design().controls;
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const auto* design = std::get_if<forms::ButtonDesign>(&controls[i].kind);
-        if (!design) {
-            continue;
-        }
-        const forms::ControlLayout& layout = form_.Layout().controls[i];
-        button_ = new QPushButton(QString::fromStdString(design->caption), this);
-        button_->setGeometry(layout.rect.left, layout.rect.top, layout.rect.width,
-                             layout.rect.height);
-        button_->setFont(ToQFont(layout.font));
-        // Enter goes to the window, which lets the program decide; the button
-        // itself answers Space, as the control holding the focus.
-        button_->setAutoDefault(false);
-        button_->setFocusPolicy(Qt::StrongFocus);
-        connect(button_, &QPushButton::clicked, this, [this] { form_.ButtonClicked(); });
-        return;  // a window has at most one
+    const std::optional<forms::PushButtonView> button = form_.PushButton();
+    if (!button) {
+        return;
     }
+    button_ = new QPushButton(
+        QString::fromUtf8(button->caption.data(), static_cast<qsizetype>(button->caption.size())),
+        this);
+    button_->setGeometry(button->rect.left, button->rect.top, button->rect.width,
+                         button->rect.height);
+    button_->setFont(ToQFont(button->font));
+    // Enter goes to the window, which lets the program decide; the button itself
+    // answers Space, as the control holding the focus.
+    button_->setAutoDefault(false);
+    button_->setFocusPolicy(Qt::StrongFocus);
+    // The click arrives inside the button's own event handling, not the window's.
+    connect(button_, &QPushButton::clicked, this,
+            [this] { failure_.Guard([this] { form_.ButtonClicked(); }); });
+}
+
+void FormWindow::Show(bool activate) {
+    setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+    show();
+    if (activate) {
+        activateWindow();
+    }
+}
+
+void FormWindow::Hide() {
+    hide();
+}
+
+void FormWindow::MoveTo(forms::Point screen) {
+    move(screen.x, screen.y);
+}
+
+void FormWindow::Repaint() {
+    update();
+}
+
+bool FormWindow::event(QEvent* event) {
+    bool handled = true;
+    failure_.Guard([&] {
+        if (event->type() == QEvent::UngrabMouse) {
+            form_.MouseCancel();
+        }
+        handled = QWidget::event(event);
+    });
+    return handled;
 }
 
 void FormWindow::FocusButton() {
@@ -106,9 +138,7 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat()) {
-        form_.KeyDown(ToKey(event->key()));
-    }
+    form_.KeyDown(ToKey(event->key()), event->isAutoRepeat());
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
@@ -119,16 +149,17 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 void FormWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange) {
-        FocusButton();
+        if (isActiveWindow()) {
+            FocusButton();
+        } else {
+            form_.MouseCancel();  // another window took over in the middle of a press
+        }
     }
     QWidget::changeEvent(event);
 }
 
 void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!testAttribute(Qt::WA_ShowWithoutActivating)) {
-        activateWindow();
-    }
     FocusButton();
 }
 

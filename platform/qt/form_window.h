@@ -4,17 +4,30 @@
 #include <QWidget>
 
 #include "forms/form.h"
+#include "forms/form_host.h"
+#include "platform/callback_failure.h"
 #include "platform/qt/picture_cache.h"
 
 namespace platform::qt {
 
 // The top-level widget of one form: frameless, of the form's client size, painted
 // from its draw list, reporting mouse, keys, its button and close requests to it.
-class FormWindow : public QWidget {
+// Whatever the form throws while handling an event stays in failure.
+class FormWindow final : public QWidget, public forms::FormHost {
 public:
-    FormWindow(forms::Form& form, PictureCache& pictures, const QIcon* icon);
+    FormWindow(forms::Form& form, PictureCache& pictures, const QIcon* icon,
+               CallbackFailure& failure);
+
+    void Show(bool activate) override;
+    void Hide() override;
+    void MoveTo(forms::Point screen) override;
+    void Repaint() override;
+
+    // The native push button, if the form has one.
+    QPushButton* PushButton() const { return button_; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -29,6 +42,7 @@ private:
 
     forms::Form& form_;
     PictureCache& pictures_;
+    CallbackFailure& failure_;
     QPushButton* button_ = nullptr;  // a child: the widget owns and deletes it
 };
 

@@ -6,6 +6,7 @@
 #include <QPixmapCache>
 #include <QScreen>
 #include <QThreadPool>
+#include <cstdio>
 #include <cstdlib>
 
 #include "forms/units.h"
@@ -15,37 +16,24 @@
 namespace platform::qt {
 namespace {
 
-// The system colour indices the windows may name, in Qt's palette.
-QPalette::ColorRole RoleFor(int index) {
-    switch (index) {
-        case 5:  // window background
+QPalette::ColorRole RoleFor(forms::SystemColour colour) {
+    switch (colour) {
+        case forms::SystemColour::WindowBackground:
             return QPalette::Base;
-        case 8:  // window text
+        case forms::SystemColour::WindowText:
             return QPalette::Text;
-        case 15:  // button face
+        case forms::SystemColour::ButtonFace:
             return QPalette::Button;
-        case 18:  // button text
+        case forms::SystemColour::ButtonText:
             return QPalette::ButtonText;
-        default:
-            return QPalette::Window;
     }
+    return QPalette::Base;
 }
-
-class QtHost : public forms::FormHost {
-public:
-    explicit QtHost(std::unique_ptr<FormWindow> window) : window_(std::move(window)) {}
-
-    void SetVisible(bool visible) override { window_->setVisible(visible); }
-    void MoveTo(forms::Point screen) override { window_->move(screen.x, screen.y); }
-    void Repaint() override { window_->update(); }
-
-private:
-    std::unique_ptr<FormWindow> window_;
-};
 
 }  // namespace
 
-QtBackend::QtBackend(QApplication& application) : application_(application) {
+QtBackend::QtBackend(QApplication& application)
+    : application_(application), failure_([] { QCoreApplication::exit(1); }) {
     RegisterFontSubstitutes();
     // Hiding the main window for the about window is no reason to quit; only the
     // program ends itself.
@@ -68,8 +56,8 @@ forms::Size QtBackend::ScreenSize() const {
     return {size.width(), size.height()};
 }
 
-forms::Rgb QtBackend::SystemColour(int index) const {
-    const QColor colour = QGuiApplication::palette().color(QPalette::Active, RoleFor(index));
+forms::Rgb QtBackend::SystemColourOf(forms::SystemColour system) const {
+    const QColor colour = QGuiApplication::palette().color(QPalette::Active, RoleFor(system));
     return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
             static_cast<std::uint8_t>(colour.blue())};
 }
@@ -96,13 +84,20 @@ const QIcon& QtBackend::IconFor(const forms::Picture& picture) {
 
 std::unique_ptr<forms::FormHost> QtBackend::CreateHost(forms::Form& form) {
     const forms::Picture& icon = form.Design().icon;
-    auto window =
-        std::make_unique<FormWindow>(form, pictures_, icon.Empty() ? nullptr : &IconFor(icon));
-    return std::make_unique<QtHost>(std::move(window));
+    return std::make_unique<FormWindow>(form, pictures_, icon.Empty() ? nullptr : &IconFor(icon),
+                                        failure_);
 }
 
-int QtBackend::Run() {
-    return application_.exec();
+void QtBackend::Run() {
+    // A callback that failed before the loop started could not end it.
+    if (!failure_.Failed()) {
+        application_.exec();
+    }
+    failure_.RethrowIfFailed();
+}
+
+void QtBackend::ReportError(std::string_view what) {
+    std::fprintf(stderr, "countdown: %.*s\n", static_cast<int>(what.size()), what.data());
 }
 
 void QtBackend::EndNow() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/callback_failure.h"
 #include "platform/qt/picture_cache.h"
 
 namespace platform::qt {
@@ -18,12 +19,13 @@ public:
 
     int Dpi() const override;
     forms::Size ScreenSize() const override;
-    forms::Rgb SystemColour(int index) const override;
+    forms::Rgb SystemColourOf(forms::SystemColour colour) const override;
     forms::Size MeasureText(const forms::Font& font, std::string_view text) const override;
     forms::Size PictureSize(const forms::Picture& picture) const override;
 
     std::unique_ptr<forms::FormHost> CreateHost(forms::Form& form) override;
-    int Run() override;
+    void Run() override;
+    void ReportError(std::string_view what) override;
     [[noreturn]] void EndNow() override;
 
 private:
@@ -32,6 +34,7 @@ private:
     QApplication& application_;
     mutable PictureCache pictures_;
     std::map<const std::uint8_t*, QIcon> icons_;
+    CallbackFailure failure_;
 };
 
 }  // namespace platform::qt

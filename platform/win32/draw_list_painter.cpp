@@ -22,10 +22,8 @@ COLORREF ToColorref(forms::Rgb colour) {
 
 class Painter {
 public:
-    Painter(HDC target, const forms::DrawList& list, const FontCache& fonts,
-            const PictureCache& pictures)
+    Painter(HDC target, const FontCache& fonts, const PictureCache& pictures)
         : target_(target),
-          clip_(list.clip),
           fonts_(fonts),
           pictures_(pictures),
           pictureSource_(CreateCompatibleDC(target)) {}
@@ -33,16 +31,6 @@ public:
     void operator()(const forms::FillStep& step) const {
         const BrushHandle brush(CreateSolidBrush(ToColorref(step.colour)));
         Fill(step.rect, brush.Get());
-    }
-
-    void operator()(const forms::FrameStep& step) const {
-        const BrushHandle brush(CreateSolidBrush(ToColorref(step.colour)));
-        const forms::Rect& r = step.rect;
-        const int w = step.width;
-        Fill({r.left, r.top, r.width, w}, brush.Get());
-        Fill({r.left, r.Bottom() - w, r.width, w}, brush.Get());
-        Fill({r.left, r.top + w, w, r.height - 2 * w}, brush.Get());
-        Fill({r.Right() - w, r.top + w, w, r.height - 2 * w}, brush.Get());
     }
 
     void operator()(const forms::PictureStep& step) const {
@@ -66,11 +54,10 @@ public:
     }
 
     void operator()(const forms::TextStep& step) const {
-        const forms::Rect clip = forms::Intersect(step.clip, clip_);
-        if (clip.Empty()) {
+        if (step.clip.Empty()) {
             return;
         }
-        const RECT clipRect = ToRect(clip);
+        const RECT clipRect = ToRect(step.clip);
         const std::wstring text = Utf16(step.text);
         const SelectedObject font(target_, fonts_.Get(step.font));
         SetTextColor(target_, ToColorref(step.colour));
@@ -105,7 +92,6 @@ private:
     }
 
     HDC target_;
-    forms::Rect clip_;
     const FontCache& fonts_;
     const PictureCache& pictures_;
     MemoryDcHandle pictureSource_;
@@ -120,7 +106,7 @@ void PaintDrawList(HDC target, const forms::DrawList& list, const FontCache& fon
     SetBkMode(target, TRANSPARENT);
     SetTextAlign(target, TA_TOP | TA_LEFT | TA_NOUPDATECP);
     {
-        const Painter painter(target, list, fonts, pictures);
+        const Painter painter(target, fonts, pictures);
         for (const forms::DrawStep& step : list.steps) {
             std::visit(painter, step);
         }

@@ -2,12 +2,12 @@
 
 #include <windowsx.h>
 
+#include <optional>
 #include <system_error>
-#include <variant>
 
 #include "platform/win32/device_contexts.h"
 #include "platform/win32/draw_list_painter.h"
-#include "platform/win32/module_icon.h"
+#include "platform/win32/icon_from_bytes.h"
 #include "platform/win32/process_end.h"
 #include "platform/win32/push_button.h"
 #include "platform/win32/utf16.h"
@@ -56,29 +56,26 @@ FormWindow::FormWindow(forms::Form& form, const WindowServices& services)
                                 "CreateWindowExW");
     }
 
-    ShowIcon(instance);
+    ShowIcon();
     CreateButton(instance);
 }
 
-void FormWindow::ShowIcon(HINSTANCE instance) {
-    if (form_.Design().icon.Empty()) {
+void FormWindow::ShowIcon() {
+    const forms::Picture& icon = form_.Design().icon;
+    if (icon.Empty()) {
         return;
     }
-    // The executable's own icon, the one the shell shows for the file.
-    bigIcon_ = LoadModuleIcon(instance, services_.iconGroup, SM_CXICON, SM_CYICON);
-    smallIcon_ = LoadModuleIcon(instance, services_.iconGroup, SM_CXSMICON, SM_CYSMICON);
+    bigIcon_ =
+        IconFromIcoBytes(icon.bytes, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    smallIcon_ =
+        IconFromIcoBytes(icon.bytes, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
     SendMessageW(window_.Get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.Get()));
     SendMessageW(window_.Get(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
 }
 
 void FormWindow::CreateButton(HINSTANCE instance) {
-    const forms::WindowDesign& design = form_.Design();
-    for (std::size_t i = 0; i < design.controls.size(); ++i) {
-        if (const auto* button = std::get_if<forms::ButtonDesign>(&design.controls[i].kind)) {
-            button_ = CreatePushButton(window_.Get(), instance, *button, form_.Layout().controls[i],
-                                       services_.fonts);
-            break;  // a window has at most one
-        }
+    if (const std::optional<forms::PushButtonView> button = form_.PushButton()) {
+        button_ = CreatePushButton(window_.Get(), instance, *button, services_.fonts);
     }
     // The button holds the focus only so that Space clicks it; as in a dialog opened
     // with the mouse, no dotted focus frame covers its small face.
@@ -92,16 +89,17 @@ FormWindow::~FormWindow() {
     }
 }
 
-void FormWindow::SetVisible(bool visible) {
-    if (!visible) {
-        ShowWindow(window_.Get(), SW_HIDE);
-    } else if (form_.Design().taskbarButton) {
+void FormWindow::Show(bool activate) {
+    if (activate) {
         ShowWindow(window_.Get(), SW_SHOW);
         SetForegroundWindow(window_.Get());
     } else {
-        // A window without a taskbar button leaves the keyboard where it is.
         ShowWindow(window_.Get(), SW_SHOWNOACTIVATE);
     }
+}
+
+void FormWindow::Hide() {
+    ShowWindow(window_.Get(), SW_HIDE);
 }
 
 void FormWindow::MoveTo(forms::Point screen) {
@@ -114,28 +112,39 @@ void FormWindow::Repaint() {
 }
 
 LRESULT FormWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // After a failure the loop is ending: the message is taken as handled, so that
+    // nothing the system would do by default (destroying the window on WM_CLOSE)
+    // happens on top of it.
+    LRESULT result = 0;
+    services_.failure.Guard([&] { result = Translate(window, message, wParam, lParam); });
+    return result;
+}
+
+LRESULT FormWindow::Translate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ERASEBKGND:
             return 1;  // painting covers every pixel; erasing first would flicker
         case WM_PAINT:
             Paint(window);
             return 0;
+        case WM_PRINTCLIENT:
+            PaintInto(reinterpret_cast<HDC>(wParam), window);
+            return 0;
 
         case WM_LBUTTONDOWN:
             SetCapture(window);
-            pressing_ = true;
             form_.MouseDown(ClientPoint(lParam));
             return 0;
         case WM_LBUTTONUP:
-            if (pressing_) {
-                // Released before the form hears of it, as its handler may hide us.
-                pressing_ = false;
+            // The form hears of the release first: giving the capture back tells it
+            // of a cancel, which after the release changes nothing.
+            form_.MouseUp(ClientPoint(lParam));
+            if (GetCapture() == window) {
                 ReleaseCapture();
-                form_.MouseUp(ClientPoint(lParam));
             }
             return 0;
         case WM_CAPTURECHANGED:
-            pressing_ = false;  // someone else took the mouse: that press clicks nothing
+            form_.MouseCancel();  // someone else took the mouse: that press clicks nothing
             return 0;
 
         case WM_ACTIVATE:
@@ -158,8 +167,8 @@ LRESULT FormWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
             break;
         case WM_KEYDOWN:
             // Keys reach the window itself only while its button (if any) lacks the
-            // focus, so Space is never reported twice.
-            form_.KeyDown(KeyOf(wParam));
+            // focus, so Space is never reported twice. Bit 30: the key was down before.
+            form_.KeyDown(KeyOf(wParam), (lParam & (1 << 30)) != 0);
             return 0;
 
         case WM_CLOSE:
@@ -180,16 +189,20 @@ LRESULT FormWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
 
 void FormWindow::Paint(HWND window) const {
     const PaintSession paint(window);
+    PaintInto(paint.Get(), window);
+}
+
+void FormWindow::PaintInto(HDC target, HWND window) const {
     RECT client{};
     GetClientRect(window, &client);
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
     // Drawn off screen first, then copied in one go, so no half-drawn frame shows.
-    const MemoryDcHandle buffer(CreateCompatibleDC(paint.Get()));
-    const BitmapHandle bitmap(CreateCompatibleBitmap(paint.Get(), width, height));
+    const MemoryDcHandle buffer(CreateCompatibleDC(target));
+    const BitmapHandle bitmap(CreateCompatibleBitmap(target, width, height));
     const SelectedObject selected(buffer.Get(), bitmap.Get());
     PaintDrawList(buffer.Get(), form_.Paint(), services_.fonts, services_.pictures);
-    BitBlt(paint.Get(), 0, 0, width, height, buffer.Get(), 0, 0, SRCCOPY);
+    BitBlt(target, 0, 0, width, height, buffer.Get(), 0, 0, SRCCOPY);
 }
 
 void FormWindow::FocusButton() const {

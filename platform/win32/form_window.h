@@ -4,6 +4,7 @@
 
 #include "forms/form.h"
 #include "forms/form_host.h"
+#include "platform/callback_failure.h"
 #include "platform/win32/font_cache.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/message_target.h"
@@ -17,7 +18,7 @@ struct WindowServices {
     const WindowClass& windowClass;
     const FontCache& fonts;
     const PictureCache& pictures;
-    int iconGroup;  // the executable's icon group, for forms that have an icon
+    CallbackFailure& failure;  // what a message's handling threw
 };
 
 // The borderless top-level window behind one form: it translates the window's
@@ -29,15 +30,21 @@ public:
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
 
-    void SetVisible(bool visible) override;
+    void Show(bool activate) override;
+    void Hide() override;
     void MoveTo(forms::Point screen) override;
     void Repaint() override;
 
+    HWND Handle() const { return window_.Get(); }
+    HWND ButtonHandle() const { return button_.Get(); }
+
 private:
-    void ShowIcon(HINSTANCE instance);
+    void ShowIcon();
     void CreateButton(HINSTANCE instance);
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT Translate(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Paint(HWND window) const;
+    void PaintInto(HDC target, HWND window) const;
     void FocusButton() const;
 
     forms::Form& form_;
@@ -47,7 +54,6 @@ private:
     IconHandle smallIcon_;
     WindowHandle window_;
     WindowHandle button_;
-    bool pressing_ = false;  // the left button went down on us and we hold the capture
 };
 
 }  // namespace platform::win32

@@ -3,6 +3,22 @@
 #include <windows.h>
 
 namespace platform::win32 {
+namespace {
+
+void Dispatch(const MSG& message, const WindowClass& windowClass) {
+    if (message.message == WM_KEYDOWN &&
+        (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) {
+        // Not translated either: no WM_CHAR follows, so nothing beeps.
+        if (const HWND form = windowClass.OwnTopLevel(message.hwnd)) {
+            SendMessageW(form, WM_KEYDOWN, message.wParam, message.lParam);
+            return;
+        }
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+}  // namespace
 
 int RunMessageLoop(const WindowClass& windowClass) {
     MSG message{};
@@ -14,17 +30,21 @@ int RunMessageLoop(const WindowClass& windowClass) {
         if (got < 0) {
             return 1;
         }
-        if (message.message == WM_KEYDOWN &&
-            (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) {
-            // Not translated either: no WM_CHAR follows, so nothing beeps.
-            if (const HWND form = windowClass.OwnTopLevel(message.hwnd)) {
-                SendMessageW(form, WM_KEYDOWN, message.wParam, message.lParam);
-                continue;
-            }
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        Dispatch(message, windowClass);
     }
+}
+
+bool DispatchPending(const WindowClass& windowClass) {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // Left for the loop that runs next.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return false;
+        }
+        Dispatch(message, windowClass);
+    }
+    return true;
 }
 
 }  // namespace platform::win32

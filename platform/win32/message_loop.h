@@ -11,4 +11,8 @@ namespace platform::win32 {
 // stays with the button, which clicks itself.
 int RunMessageLoop(const WindowClass& windowClass);
 
+// Dispatches the messages waiting, as the loop does, and returns once there are
+// none; false when it met WM_QUIT, which it leaves for the loop.
+bool DispatchPending(const WindowClass& windowClass);
+
 }  // namespace platform::win32

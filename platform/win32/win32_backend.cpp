@@ -10,8 +10,11 @@
 
 namespace platform::win32 {
 
-Win32Backend::Win32Backend(HINSTANCE instance, int iconGroup)
-    : windowClass_(instance), measuringDc_(CreateCompatibleDC(nullptr)), iconGroup_(iconGroup) {
+Win32Backend::Win32Backend(HINSTANCE instance, std::string_view programName)
+    : windowClass_(instance),
+      measuringDc_(CreateCompatibleDC(nullptr)),
+      failure_([] { PostQuitMessage(1); }),
+      programName_(Utf16(programName)) {
     // The executable carries no manifest, so this is where it says it scales itself:
     // without it the system would report 96 DPI and stretch the windows' bitmaps.
     SetProcessDPIAware();
@@ -23,7 +26,22 @@ forms::Size Win32Backend::ScreenSize() const {
     return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-forms::Rgb Win32Backend::SystemColour(int index) const {
+forms::Rgb Win32Backend::SystemColourOf(forms::SystemColour system) const {
+    int index = COLOR_WINDOW;
+    switch (system) {
+        case forms::SystemColour::WindowBackground:
+            index = COLOR_WINDOW;
+            break;
+        case forms::SystemColour::WindowText:
+            index = COLOR_WINDOWTEXT;
+            break;
+        case forms::SystemColour::ButtonFace:
+            index = COLOR_BTNFACE;
+            break;
+        case forms::SystemColour::ButtonText:
+            index = COLOR_BTNTEXT;
+            break;
+    }
     const COLORREF colour = GetSysColor(index);
     return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
 }
@@ -45,12 +63,24 @@ forms::Size Win32Backend::MeasureText(const forms::Font& font, std::string_view 
 }
 
 std::unique_ptr<forms::FormHost> Win32Backend::CreateHost(forms::Form& form) {
-    return std::make_unique<FormWindow>(
-        form, WindowServices{windowClass_, fonts_, pictures_, iconGroup_});
+    return std::make_unique<FormWindow>(form,
+                                        WindowServices{windowClass_, fonts_, pictures_, failure_});
 }
 
-int Win32Backend::Run() {
-    return RunMessageLoop(windowClass_);
+void Win32Backend::Run() {
+    // A message handled before the loop started may have failed already: the loop
+    // then takes its WM_QUIT at once.
+    RunMessageLoop(windowClass_);
+    failure_.RethrowIfFailed();
+}
+
+void Win32Backend::DispatchPending() {
+    win32::DispatchPending(windowClass_);
+}
+
+void Win32Backend::ReportError(std::string_view what) {
+    const std::wstring text = Utf16(what);
+    MessageBoxW(nullptr, text.c_str(), programName_.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
 void Win32Backend::EndNow() {

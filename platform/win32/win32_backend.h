@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/backend.h"
+#include "platform/callback_failure.h"
 #include "platform/win32/com_apartment.h"
 #include "platform/win32/font_cache.h"
 #include "platform/win32/handles.h"
@@ -18,17 +20,20 @@ namespace platform::win32 {
 // GDI, pictures through WIC. One per process, made on the thread that runs it.
 class Win32Backend final : public Backend {
 public:
-    // iconGroup is the executable's icon group resource that windows with an icon show.
-    Win32Backend(HINSTANCE instance, int iconGroup);
+    // programName captions the box that reports a failure.
+    Win32Backend(HINSTANCE instance, std::string_view programName);
 
     int Dpi() const override { return dpi_; }
     forms::Size ScreenSize() const override;
-    forms::Rgb SystemColour(int index) const override;
+    forms::Rgb SystemColourOf(forms::SystemColour colour) const override;
     forms::Size PictureSize(const forms::Picture& picture) const override;
     forms::Size MeasureText(const forms::Font& font, std::string_view text) const override;
 
     std::unique_ptr<forms::FormHost> CreateHost(forms::Form& form) override;
-    int Run() override;
+    void Run() override;
+    // Handles the messages waiting, as Run does, without waiting for more.
+    void DispatchPending();
+    void ReportError(std::string_view what) override;
     [[noreturn]] void EndNow() override;
 
 private:
@@ -39,7 +44,8 @@ private:
     PictureCache pictures_;
     // Text is measured on a DC like the screen's, in the fonts the windows draw with.
     MemoryDcHandle measuringDc_;
-    int iconGroup_;
+    CallbackFailure failure_;
+    std::wstring programName_;
     int dpi_ = 0;
 };
 

@@ -17,12 +17,11 @@ public:
     RecordingHost(RecordingBackend& backend, const forms::Form& form)
         : backend_(backend), form_(form), name_(form.Design().className) {}
 
-    void SetVisible(bool visible) override {
-        backend_.Record((visible ? "show " : "hide ") + name_);
-        if (visible) {
-            backend_.RecordShown(form_);
-        }
+    void Show(bool activate) override {
+        backend_.Record("show " + name_ + (activate ? "" : " without activating"));
+        backend_.RecordShown(form_);
     }
+    void Hide() override { backend_.Record("hide " + name_); }
     void MoveTo(forms::Point screen) override {
         backend_.Record("move " + name_ + " to " + At(screen));
     }
@@ -38,11 +37,11 @@ private:
 
 RecordingBackend::RecordingBackend(int dpi, forms::Size screen) : dpi_(dpi), screen_(screen) {}
 
-forms::Rgb RecordingBackend::SystemColour(int index) const {
-    if (index == forms::kSystemWindowIndex) {
+forms::Rgb RecordingBackend::SystemColourOf(forms::SystemColour colour) const {
+    if (colour == forms::SystemColour::WindowBackground) {
         return kRecordedWindowColour;
     }
-    return {0x12, 0x34, 0x56};
+    return {0x12, 0x34, static_cast<std::uint8_t>(colour)};
 }
 
 forms::Size RecordingBackend::MeasureText(const forms::Font& font, std::string_view text) const {
@@ -59,6 +58,9 @@ forms::Size RecordingBackend::PictureSize(const forms::Picture& picture) const {
 
 std::unique_ptr<forms::FormHost> RecordingBackend::CreateHost(forms::Form& form) {
     const std::string& name = form.Design().className;
+    if (name == failToCreate_) {
+        throw std::runtime_error("could not create " + name);
+    }
     Record("create " + name + " at " + At(form.Position()));
     return std::make_unique<RecordingHost>(*this, form);
 }

@@ -21,17 +21,19 @@ public:
     // The device.
     int Dpi() const override { return dpi_; }
     forms::Size ScreenSize() const override { return screen_; }
-    forms::Rgb SystemColour(int index) const override;
+    forms::Rgb SystemColourOf(forms::SystemColour colour) const override;
     forms::Size MeasureText(const forms::Font& font, std::string_view text) const override;
     forms::Size PictureSize(const forms::Picture& picture) const override;
 
     // The platform.
     std::unique_ptr<forms::FormHost> CreateHost(forms::Form& form) override;
-    int Run() override { return 0; }
+    void Run() override {}
+    void ReportError(std::string_view what) override { Record("error " + std::string(what)); }
     [[noreturn]] void EndNow() override;
 
     // What happened, in order: "create Form1 at 288,274", "move Form2 to 286,268",
-    // "show Form1", "hide Form1", "repaint Form1", "end".
+    // "show Form1", "show Form3 without activating", "hide Form1", "repaint Form1",
+    // "error <what>", "end".
     const std::vector<std::string>& Log() const { return log_; }
     void ClearLog() { log_.clear(); }
     bool Ended() const { return ended_; }
@@ -51,10 +53,14 @@ public:
 
     void Record(std::string entry) { log_.push_back(std::move(entry)); }
 
+    // From now on, making a window of this class fails as a platform would.
+    void FailToCreate(std::string className) { failToCreate_ = std::move(className); }
+
 private:
     int dpi_;
     forms::Size screen_;
     bool ended_ = false;
+    std::string failToCreate_;
     std::vector<std::string> log_;
     std::vector<Shown> shown_;
 };

@@ -55,11 +55,11 @@ constexpr TextCase kMalformedTexts[] = {
 };
 INSTANTIATE_TEST_SUITE_P(MalformedTexts, DaysLeftTable, testing::ValuesIn(kMalformedTexts));
 
-TEST(DaysLeftText, GivesTheSameTextEveryTime) {
-    const std::string first = DaysLeftText("10-10-1998");
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(DaysLeftText("10-10-1998"), first);
+TEST(DaysLeft, IsTheNumberTheTextWrites) {
+    for (const char* date : {"10-10-1998", "05-21-1999", "12-31-1999", "01-01-2000"}) {
+        EXPECT_EQ(std::to_string(DaysLeft(date)), DaysLeftText(date)) << date;
     }
+    EXPECT_EQ(DaysLeft("05-22-1999"), -1);
 }
 
 TEST(DaysLeftText, LongTextsReadTheirLastTwoCharacters) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/program_run.h"
@@ -11,7 +12,7 @@ namespace {
 using testsupport::ProgramRun;
 using testsupport::RecordingBackend;
 
-forms::Rect RectOf(const forms::Form& form, const char* name) {
+forms::Rect RectOf(const forms::Form& form, std::string_view name) {
     return form.Layout().controls[form.ControlIndex(name)].rect;
 }
 
@@ -21,13 +22,14 @@ TEST(At144Dpi, TheMainWindowScalesAndStaysCentred) {
     const ui::Form1& main = run.program.Form1();
     EXPECT_EQ(main.Layout().clientSize, (forms::Size{671, 330}));
     EXPECT_EQ(main.Position(), (forms::Point{624, 375}));
-    EXPECT_EQ(RectOf(main, "Command1"), (forms::Rect{648, 0, 26, 26}));
+    EXPECT_EQ(RectOf(main, ui::Form1::kEndButton), (forms::Rect{648, 0, 26, 26}));
     EXPECT_EQ(RectOf(main, "Image2"), (forms::Rect{-12, 0, 726, 369}));
-    const forms::ControlLayout& logo = main.Layout().controls[main.ControlIndex("Image1")];
+    const forms::ControlLayout& logo = main.Layout().controls[main.ControlIndex(ui::Form1::kLogo)];
     EXPECT_EQ(logo.rect, (forms::Rect{588, 216, 78, 108}));
     EXPECT_EQ(logo.frameWidth, 2);
     EXPECT_EQ(logo.pictureRect, (forms::Rect{590, 218, 74, 104}));
-    const forms::ControlLayout& count = main.Layout().controls[main.ControlIndex("Label7")];
+    const forms::ControlLayout& count =
+        main.Layout().controls[main.ControlIndex(ui::Form1::kCount)];
     EXPECT_EQ(count.font.pixelHeight, 41);  // 20.25 points
     EXPECT_EQ(count.rect.left, 240);
     EXPECT_EQ(count.rect.top, 48);
@@ -45,7 +47,7 @@ TEST(At144Dpi, TheAboutWindowAndTheNoticeScaleToo) {
     EXPECT_EQ(about.Layout().clientSize, (forms::Size{677, 348}));
     EXPECT_EQ(about.Position(), (forms::Point{621, 366}));
     EXPECT_EQ(RectOf(about, "Line1"), (forms::Rect{300, 132, 372, 1}));
-    EXPECT_EQ(RectOf(about, "Image2"), (forms::Rect{408, 168, 120, 101}));
+    EXPECT_EQ(RectOf(about, ui::Form2::kBanner), (forms::Rect{408, 168, 120, 101}));
 }
 
 }  // namespace

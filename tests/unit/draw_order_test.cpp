@@ -48,9 +48,6 @@ struct Describe {
     std::string operator()(const forms::PictureStep& s) const {
         return "picture " + PictureName(s.picture) + " " + Box(s.rect);
     }
-    std::string operator()(const forms::FrameStep& s) const {
-        return "frame " + Box(s.rect) + " " + std::to_string(s.width) + " " + Hex(s.colour);
-    }
     std::string operator()(const forms::TextStep& s) const {
         return "text \"" + s.text + "\" " + s.font.family + " " +
                std::to_string(s.font.pixelHeight) + (s.font.weight == 700 ? " bold" : "") + " at " +
@@ -76,7 +73,11 @@ TEST(DrawOrder, MainWindow) {
     const std::vector<std::string> expected{
         "fill 0,0 447x220 #f0f1f2",  // the system's window colour, all covered
         "picture starfield -8,0 484x246",
-        "frame 392,144 52x72 1 #808080",
+        // the logo's frame: top and bottom rows across, then the sides between them
+        "fill 392,144 52x1 #808080",
+        "fill 392,215 52x1 #808080",
+        "fill 392,145 1x70 #808080",
+        "fill 443,145 1x70 #808080",
         "picture small logo 393,145 50x70",
         "fill 40,112 128x40 #000000",
         "text \"VELMORA:\" Glyphenor 32 at 40,112 #ffff00 in 40,112 128x40",
@@ -93,7 +94,8 @@ TEST(DrawOrder, MainWindowButtonReachesPastTheRightEdge) {
     ProgramRun run;
     run.program.StartUp();
     const ui::Form1& main = run.program.Form1();
-    const forms::ControlLayout& button = main.Layout().controls[main.ControlIndex("Command1")];
+    const forms::ControlLayout& button =
+        main.Layout().controls[main.ControlIndex(ui::Form1::kEndButton)];
     EXPECT_EQ(button.rect, (forms::Rect{432, 0, 17, 17}));
     EXPECT_EQ(button.rect.Right() - main.Layout().clientSize.width, 2);
     EXPECT_EQ(button.font, (forms::Font{"MS Sans Serif", 11, 700, 0}));
@@ -105,7 +107,10 @@ TEST(DrawOrder, AboutWindow) {
     RecordingBackend::Click(run.program.Form1(), {400, 150});
     const std::vector<std::string> expected{
         "fill 0,0 451x232 #000000",
-        "frame 16,16 144x202 1 #808080",
+        "fill 16,16 144x1 #808080",
+        "fill 16,217 144x1 #808080",
+        "fill 16,17 1x200 #808080",
+        "fill 159,17 1x200 #808080",
         "picture large logo 17,17 142x200",
         "text \"www.wren.example/countdown\" MS Sans Serif 11 at 200,192 #ffffff in 200,192 130x13",
         "text \"tomas@wren.example\" MS Sans Serif 11 at 256,216 #ffffff in 256,216 90x13",

@@ -2,6 +2,7 @@
 // its own: overlapping labels, a line and a push button.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ WindowDesign TestDesign(bool defaultButton) {
 class TestForm : public Form {
 public:
     TestForm(const WindowDesign& design, const Bindings& bindings) : Form(design, bindings) {}
+
+    int closeRequests = 0;
+
+protected:
+    void OnCloseRequest() override { ++closeRequests; }
 };
 
 class FormInput : public testing::Test {
@@ -76,6 +82,15 @@ TEST_F(FormInput, ThePressAndTheReleaseMustLandOnTheSameTaker) {
     EXPECT_EQ(clicks_, (std::vector<std::string>{"Lower", "Form"}));
 }
 
+TEST_F(FormInput, APressThatLostTheMouseClicksNothing) {
+    form_.MouseDown({40, 40});  // Lower
+    form_.MouseCancel();
+    form_.MouseUp({40, 40});
+    form_.MouseCancel();  // a cancel with nothing pressed changes nothing
+    testsupport::RecordingBackend::Click(form_, {40, 40});
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Lower"}));
+}
+
 TEST_F(FormInput, AReleaseOutsideTheWindowIsNoClick) {
     for (const Point outside : {Point{150, 90}, Point{140, 100}, Point{-1, 90}, Point{140, -1}}) {
         form_.MouseDown({140, 90});  // the bare window
@@ -99,12 +114,36 @@ TEST_F(FormInput, ALineNeverTakesClicks) {
 }
 
 TEST_F(FormInput, EnterAndSpaceClickTheDefaultButtonAndOtherKeysDoNothing) {
-    form_.KeyDown(Key::Escape);
-    form_.KeyDown(Key::Other);
-    form_.KeyDown(Key::Enter);
-    form_.KeyDown(Key::Space);
+    form_.KeyDown(Key::Escape, false);
+    form_.KeyDown(Key::Other, false);
+    form_.KeyDown(Key::Enter, false);
+    form_.KeyDown(Key::Space, false);
     form_.ButtonClicked();
     EXPECT_EQ(clicks_, (std::vector<std::string>{"Button", "Button", "Button"}));
+}
+
+TEST_F(FormInput, AKeyHeldDownClicksOnce) {
+    for (const Key key : {Key::Enter, Key::Space}) {
+        form_.KeyDown(key, false);
+        form_.KeyDown(key, true);
+        form_.KeyDown(key, true);
+    }
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Button", "Button"}));
+}
+
+TEST_F(FormInput, ThePushButtonIsTheFirstButtonControlAtItsPlace) {
+    const std::optional<PushButtonView> button = form_.PushButton();
+    ASSERT_TRUE(button.has_value());
+    EXPECT_EQ(button->caption, "X");
+    EXPECT_EQ(button->rect, (Rect{100, 0, 20, 20}));
+    EXPECT_EQ(button->font, (Font{"Sans", 11, kRegular, 0}));
+    EXPECT_TRUE(button->isDefault);
+
+    WindowDesign buttonless = design_;
+    buttonless.controls.erase(buttonless.controls.begin());
+    TestForm plain(buttonless, bindings_);
+    plain.Build(backend_);
+    EXPECT_FALSE(plain.PushButton().has_value());
 }
 
 TEST_F(FormInput, AHiddenWindowTakesNoInput) {
@@ -114,18 +153,18 @@ TEST_F(FormInput, AHiddenWindowTakesNoInput) {
     form_.Show();
     form_.MouseUp({40, 40});
     form_.Hide();
-    form_.KeyDown(Key::Enter);
+    form_.KeyDown(Key::Enter, false);
     form_.ButtonClicked();
     testsupport::RecordingBackend::Click(form_, {40, 40});
     EXPECT_TRUE(clicks_.empty());
 }
 
-TEST_F(FormInput, ACloseRequestDoesWhatTheProgramSays) {
-    form_.CloseRequested();  // no handler: nothing happens
-    EXPECT_TRUE(form_.Visible());
-    form_.SetCloseHandler([](Form& form) { form.Hide(); });
+TEST_F(FormInput, ACloseRequestGoesToTheWindowClassAndClicksNothing) {
     form_.CloseRequested();
-    EXPECT_FALSE(form_.Visible());
+    form_.CloseRequested();
+    EXPECT_EQ(form_.closeRequests, 2);
+    EXPECT_TRUE(form_.Visible());
+    EXPECT_TRUE(clicks_.empty());
 }
 
 class FormInputWithoutDefault : public FormInput {
@@ -134,8 +173,8 @@ protected:
 };
 
 TEST_F(FormInputWithoutDefault, EnterNeedsADefaultButtonButSpaceClicksTheFocusedOne) {
-    form_.KeyDown(Key::Enter);
-    form_.KeyDown(Key::Space);
+    form_.KeyDown(Key::Enter, false);
+    form_.KeyDown(Key::Space, false);
     EXPECT_EQ(clicks_, (std::vector<std::string>{"Button"}));
 }
 

@@ -82,20 +82,18 @@ QImage Paint(const DrawList& list) {
     return image;
 }
 
-TEST(QtPainting, FillsFramesAndClipsToTheClientArea) {
+TEST(QtPainting, FillsAndClipsToTheClientArea) {
     const Rgb red{255, 0, 0}, grey{128, 128, 128};
-    const DrawList list{
-        {0, 0, 50, 30},
-        {FillStep{{-10, -10, 100, 100}, red}, FrameStep{{10, 10, 20, 10}, 2, grey}}};
+    const DrawList list{{0, 0, 50, 30},
+                        {FillStep{{-10, -10, 100, 100}, red}, FillStep{{10, 10, 20, 2}, grey}}};
     const QImage image = Paint(list);
     EXPECT_EQ(image.pixelColor(0, 0), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(49, 29), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(50, 29), QColor(1, 2, 3)) << "outside the client area";
     EXPECT_EQ(image.pixelColor(10, 10), QColor(128, 128, 128));
-    EXPECT_EQ(image.pixelColor(11, 19), QColor(128, 128, 128));
-    EXPECT_EQ(image.pixelColor(29, 15), QColor(128, 128, 128));
-    EXPECT_EQ(image.pixelColor(12, 12), QColor(255, 0, 0)) << "inside the frame";
-    EXPECT_EQ(image.pixelColor(30, 15), QColor(255, 0, 0)) << "right of the frame";
+    EXPECT_EQ(image.pixelColor(29, 11), QColor(128, 128, 128));
+    EXPECT_EQ(image.pixelColor(30, 11), QColor(255, 0, 0)) << "right of the fill";
+    EXPECT_EQ(image.pixelColor(10, 12), QColor(255, 0, 0)) << "below the fill";
 }
 
 TEST(QtPainting, TextStaysInsideItsClip) {
@@ -124,6 +122,25 @@ TEST(QtPainting, StretchesAPictureToItsRectangle) {
     EXPECT_EQ(image.pixelColor(4, 20), QColor(1, 2, 3));
 }
 
+// A form that records its close requests.
+class RecordingForm : public Form {
+public:
+    RecordingForm(const WindowDesign& design, const Bindings& bindings,
+                  std::vector<std::string>& events)
+        : Form(design, bindings), events_(events) {}
+
+protected:
+    void OnCloseRequest() override { events_.push_back("close"); }
+
+private:
+    std::vector<std::string>& events_;
+};
+
+platform::CallbackFailure& Failure() {
+    static platform::CallbackFailure failure([] {});
+    return failure;
+}
+
 // A window with a default button and a label, whose events are recorded.
 class QtWindow : public testing::Test {
 protected:
@@ -142,10 +159,9 @@ protected:
             bindings_.Bind(source, Event::Click,
                            [this, source](Form&) { events_.push_back(source); });
         }
-        form_ = std::make_unique<Form>(design_, bindings_);
+        form_ = std::make_unique<RecordingForm>(design_, bindings_, events_);
         form_->Build(Backend());
-        form_->SetCloseHandler([this](Form&) { events_.push_back("close"); });
-        window_ = std::make_unique<platform::qt::FormWindow>(*form_, pictures_, nullptr);
+        window_ = std::make_unique<platform::qt::FormWindow>(*form_, pictures_, nullptr, Failure());
         form_->Show();
         window_->show();
     }
@@ -154,7 +170,7 @@ protected:
     Bindings bindings_;
     std::vector<std::string> events_;
     platform::qt::PictureCache pictures_;
-    std::unique_ptr<Form> form_;
+    std::unique_ptr<RecordingForm> form_;
     std::unique_ptr<platform::qt::FormWindow> window_;
 };
 
@@ -191,7 +207,7 @@ TEST_F(QtWindow, ACloseRequestIsLeftToTheProgram) {
     EXPECT_TRUE(window_->isVisible());
 }
 
-TEST(QtToolWindowFlags, AWindowWithoutTaskbarButtonIsAToolThatDoesNotTakeTheKeyboard) {
+TEST(QtToolWindowFlags, AWindowWithoutTaskbarButtonIsAFramelessTool) {
     WindowDesign design;
     design.className = "Notice";
     design.clientSize = {1500, 750};
@@ -200,10 +216,9 @@ TEST(QtToolWindowFlags, AWindowWithoutTaskbarButtonIsAToolThatDoesNotTakeTheKeyb
     Form form(design, none);
     form.Build(Backend());
     platform::qt::PictureCache pictures;
-    const platform::qt::FormWindow window(form, pictures, nullptr);
+    const platform::qt::FormWindow window(form, pictures, nullptr, Failure());
     EXPECT_EQ(window.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "app/program.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -34,7 +34,7 @@ TEST(StartUp, BuildsHiddenCountsThenShowsTheMainWindowCentred) {
         "show Form1",
     };
     EXPECT_EQ(run.backend.Log(), expected);
-    EXPECT_EQ(run.program.Form1().Text("Label7"), "223");
+    EXPECT_EQ(run.program.Form1().Text(ui::Form1::kCount), "223");
     EXPECT_TRUE(run.program.Form1().Visible());
     EXPECT_FALSE(run.program.HasForm2());
     EXPECT_FALSE(run.program.HasForm3());
@@ -63,14 +63,16 @@ class NoticeAtStartUp : public testing::TestWithParam<NoticeCase> {};
 TEST_P(NoticeAtStartUp, ComesUpOnceThePremiereHasCome) {
     ProgramRun run(GetParam().date);
     run.program.StartUp();
-    EXPECT_EQ(run.program.Form1().Text("Label7"), GetParam().count);
+    EXPECT_EQ(run.program.Form1().Text(ui::Form1::kCount), GetParam().count);
+    EXPECT_EQ(run.program.Form1().PremiereHasCome(), GetParam().notice);
     EXPECT_EQ(run.program.HasForm3(), GetParam().notice);
     const std::vector<std::string>& log = run.backend.Log();
     if (GetParam().notice) {
         // After the main window, at its own fixed place, never moved to the centre.
         const std::vector<std::string> tail(log.end() - 3, log.end());
-        EXPECT_EQ(tail,
-                  (std::vector<std::string>{"show Form1", "create Form3 at 300,70", "show Form3"}));
+        // It leaves the keyboard with the main window.
+        EXPECT_EQ(tail, (std::vector<std::string>{"show Form1", "create Form3 at 300,70",
+                                                  "show Form3 without activating"}));
         EXPECT_TRUE(run.program.Form3().Visible());
         EXPECT_TRUE(run.program.Form1().Visible());
     } else {
@@ -90,15 +92,38 @@ INSTANTIATE_TEST_SUITE_P(Dates, NoticeAtStartUp,
                              return "On_" + name;
                          });
 
-TEST(PremiereHasCome, OnlyForAWholeCountOfZeroOrLess) {
-    EXPECT_TRUE(app::PremiereHasCome("0"));
-    EXPECT_TRUE(app::PremiereHasCome("-1"));
-    EXPECT_TRUE(app::PremiereHasCome("-224"));
-    EXPECT_FALSE(app::PremiereHasCome("1"));
-    EXPECT_FALSE(app::PremiereHasCome("36300"));
-    EXPECT_FALSE(app::PremiereHasCome(""));
-    EXPECT_FALSE(app::PremiereHasCome("-"));
-    EXPECT_FALSE(app::PremiereHasCome("0x"));
+TEST(Failure, AnErrorAtStartUpIsReportedAndEndsTheRunWithCode1) {
+    ProgramRun run;
+    run.backend.FailToCreate("Form1");
+    EXPECT_EQ(run.program.Run(), 1);
+    EXPECT_EQ(run.backend.Log(), (std::vector<std::string>{"error could not create Form1"}));
+    EXPECT_EQ(run.dateReads, 0);
+}
+
+TEST(Failure, AWindowThatCannotBeMadeLeavesItsSlotEmpty) {
+    ProgramRun run("05-21-1999");
+    run.backend.FailToCreate("Form3");
+    EXPECT_THROW(run.program.StartUp(), std::runtime_error);
+    EXPECT_FALSE(run.program.HasForm3());
+    EXPECT_TRUE(run.program.Form1().Visible());
+    // The next use tries again from the start, with no half-made window in the way.
+    run.backend.FailToCreate("");
+    run.backend.ClearLog();
+    run.program.Form3().Show();
+    EXPECT_EQ(run.backend.Log(), (std::vector<std::string>{"create Form3 at 300,70",
+                                                           "show Form3 without activating"}));
 }
 
 }  // namespace
+
+#ifndef NDEBUG
+namespace {
+
+// The instrumented build checks its preconditions: the window classes' code may
+// reach the program only while one runs.
+TEST(ProgramDeathTest, NothingReachesAProgramThatIsNotRunning) {
+    EXPECT_DEATH(app::Program::Current(), "a program is running");
+}
+
+}  // namespace
+#endif

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ios>
+
 #include "forms/colour.h"
 #include "forms/font.h"
+#include "tests/support/recording_backend.h"
 
 namespace {
 
@@ -71,7 +75,28 @@ TEST(Colour, LowByteIsRedAndTopBitMeansSystemColour) {
     EXPECT_EQ(forms::ToRgb(forms::Colour{0x00563412}), (forms::Rgb{0x12, 0x34, 0x56}));
     EXPECT_FALSE(forms::kLightGrey.IsSystem());
     EXPECT_TRUE(forms::kWindowBackground.IsSystem());
-    EXPECT_EQ(forms::kWindowBackground.SystemIndex(), 5);
+    EXPECT_EQ(forms::kWindowBackground.System(), forms::SystemColour::WindowBackground);
+}
+
+TEST(Colour, SystemColoursResolveThroughTheDeviceByName) {
+    testsupport::RecordingBackend device;
+    const struct {
+        std::uint32_t value;
+        forms::Rgb rgb;
+    } cases[] = {
+        {0x80000005, testsupport::kRecordedWindowColour},
+        {0x80000008, {0x12, 0x34, 8}},   // window text
+        {0x8000000F, {0x12, 0x34, 15}},  // button face
+        {0x80000012, {0x12, 0x34, 18}},  // button text
+        // An index no design may name reads as the window background, never as
+        // whatever a platform keeps at that number.
+        {0x80000001, testsupport::kRecordedWindowColour},
+        {0x800000FF, testsupport::kRecordedWindowColour},
+        {0x000000FF, {255, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(device.Resolve(forms::Colour{c.value}), c.rgb) << std::hex << c.value;
+    }
 }
 
 }  // namespace

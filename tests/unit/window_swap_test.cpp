@@ -59,7 +59,7 @@ TEST_F(WindowSwap, ManySwapsCreateTheAboutWindowOnceAndNeverRecount) {
     }
     EXPECT_EQ(std::count(Log().begin(), Log().end(), "create Form2 at 286,268"), 1);
     EXPECT_EQ(std::count(Log().begin(), Log().end(), "move Form2 to 286,268"), 1);
-    EXPECT_EQ(Main().Text("Label7"), "223");
+    EXPECT_EQ(Main().Text(ui::Form1::kCount), "223");
     EXPECT_EQ(run_.dateReads, 1);
     EXPECT_EQ(About().Position(), (forms::Point{286, 268}));
 }
@@ -79,10 +79,10 @@ class MainWindowKeys : public WindowSwap, public testing::WithParamInterface<Key
 
 TEST_P(MainWindowKeys, EnterAndSpaceEndTheProgramOtherKeysDoNothing) {
     if (GetParam().ends) {
-        EXPECT_THROW(Main().KeyDown(GetParam().key), ProgramEnded);
+        EXPECT_THROW(Main().KeyDown(GetParam().key, false), ProgramEnded);
         EXPECT_EQ(Log(), (std::vector<std::string>{"end"}));
     } else {
-        Main().KeyDown(GetParam().key);
+        Main().KeyDown(GetParam().key, false);
         EXPECT_TRUE(Log().empty());
         EXPECT_TRUE(Main().Visible());
     }
@@ -104,31 +104,46 @@ TEST_F(WindowSwap, NoKeyDoesAnythingOnTheAboutWindowOrTheNotice) {
     run_.backend.ClearLog();
     for (const forms::Key key :
          {forms::Key::Enter, forms::Key::Space, forms::Key::Escape, forms::Key::Other}) {
-        About().KeyDown(key);
-        notice.KeyDown(key);
+        About().KeyDown(key, false);
+        notice.KeyDown(key, false);
     }
     EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(WindowSwap, ClosingTheMainWindowEndsTheProgram) {
-    EXPECT_THROW(Main().CloseRequested(), ProgramEnded);
+// A close request from the system, after the user went through some windows first.
+struct CloseCase {
+    const char* name;
+    int visitsToTheAboutWindow;  // there and back, then there again when odd
+    bool closeTheAboutWindow;    // otherwise the main window
+};
+
+class CloseRequest : public WindowSwap, public testing::WithParamInterface<CloseCase> {};
+
+// Closing the main or the about window ends the program, as "X" does, so that a
+// hidden window can never keep it alive with nothing on the screen.
+TEST_P(CloseRequest, OnTheMainOrTheAboutWindowEndsTheProgram) {
+    for (int i = 0; i < GetParam().visitsToTheAboutWindow; ++i) {
+        if (i % 2 == 0) {
+            RecordingBackend::Click(Main(), kForm1Logo);
+        } else {
+            RecordingBackend::Click(About(), kForm2Bare);
+        }
+    }
+    run_.backend.ClearLog();
+    forms::Form& closed = GetParam().closeTheAboutWindow ? static_cast<forms::Form&>(About())
+                                                         : static_cast<forms::Form&>(Main());
+    EXPECT_THROW(closed.CloseRequested(), ProgramEnded);
     EXPECT_EQ(Log(), (std::vector<std::string>{"end"}));
 }
 
-TEST_F(WindowSwap, ClosingTheAboutWindowEndsTheProgramRatherThanLeaveNothingOnScreen) {
-    RecordingBackend::Click(Main(), kForm1Logo);
-    run_.backend.ClearLog();
-    EXPECT_THROW(About().CloseRequested(), ProgramEnded);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"end"}));
-}
-
-TEST_F(WindowSwap, ClosingTheMainWindowWhileTheAboutWindowIsHiddenEndsTheProgram) {
-    RecordingBackend::Click(Main(), kForm1Logo);
-    RecordingBackend::Click(About(), kForm2Bare);
-    run_.backend.ClearLog();
-    EXPECT_THROW(Main().CloseRequested(), ProgramEnded);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"end"}));
-}
+INSTANTIATE_TEST_SUITE_P(Windows, CloseRequest,
+                         testing::Values(CloseCase{"MainWindow", 0, false},
+                                         CloseCase{"AboutWindow", 1, true},
+                                         CloseCase{"MainWindowWithTheAboutWindowHidden", 2, false},
+                                         CloseCase{"HiddenMainWindow", 1, false}),
+                         [](const testing::TestParamInfo<CloseCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(WindowSwap, ClosingTheNoticeOnlyHidesIt) {
     ui::Form3& notice = run_.program.Form3();

@@ -3,13 +3,14 @@
 #include <string>
 
 namespace ui {
+
 class Form1;
 class Form2;
 class Form3;
-}  // namespace ui
 
-// The names the windows' code uses to reach the running program.
-namespace app {
+// What the windows' handlers reach of the running program. The program itself
+// defines these; the window classes only name them.
+namespace program {
 
 // The one instance of each window class, created on first use.
 ui::Form1& Form1();
@@ -22,4 +23,5 @@ ui::Form3& Form3();
 // Today's local date as mm-dd-yyyy, read from the system clock.
 std::string TodayDateText();
 
-}  // namespace app
+}  // namespace program
+}  // namespace ui

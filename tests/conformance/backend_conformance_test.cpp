@@ -1,0 +1,379 @@
+// What every backend must do the same way, whatever its platform: turn the user's
+// presses, releases, keys and close requests into the engine's events, show a
+// window with or without taking the keyboard, paint the engine's draw list to the
+// pixel, and stop a failing handler at its own boundary.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "assets/assets.h"
+#include "forms/form.h"
+#include "forms/units.h"
+#include "tests/conformance/driver.h"
+
+namespace {
+
+using namespace forms;
+using conformance::Image;
+using conformance::TheDriver;
+
+constexpr Colour kBackground{0x00203040};
+constexpr Colour kBoxColour{0x000000C0};
+constexpr Colour kLineColour{0x0000FF00};
+constexpr Colour kFrameColour{0x00808080};
+
+// At 96 DPI, from the top of the stacking order down (client pixels):
+//   Button   (180,  0) 20 x 20, the default button
+//   Line     ( 10,110) 160 wide, one pixel
+//   Box      ( 20, 10) 60 x 30, opaque, no text
+//   Clipped  ( 90, 10) 30 x 20, transparent, its one word far wider than itself
+//   Logo     (120, 30) the small logo at its own size, in a one-pixel frame
+//   Stars    ( 10, 50) 80 x 40, the starfield stretched
+// on a 200 x 120 client area.
+WindowDesign TestDesign() {
+    return {
+        .className = "Conformance",
+        .caption = "Conformance",
+        .clientSize = {3000, 1800},
+        .placement = {.centred = false, .position = {1500, 1500}},
+        .background = kBackground,
+        .defaultFont = {"Arial", 8.25},
+        .controls =
+            {
+                {"Button",
+                 {},
+                 {2700, 0, 300, 300},
+                 ButtonDesign{"X", {"Arial", 8.25, kBold}, true}},
+                {"Line", {}, {150, 1650, 2400, 0}, LineDesign{kLineColour}},
+                {"Box",
+                 {},
+                 {300, 150, 900, 450},
+                 LabelDesign{.background = kBoxColour, .sizing = LabelSizing::Fixed}},
+                {"Clipped",
+                 {},
+                 {1350, 150, 450, 300},
+                 LabelDesign{.text = "WWWWWWWW",
+                             .textColour = kWhite,
+                             .font = FontRequest{"Arial", 12},
+                             .sizing = LabelSizing::Fixed}},
+                {"Logo",
+                 {},
+                 {1800, 450, 780, 1080},
+                 PictureDesign{{assets::LogoSmall()}, PictureFit::Natural, kFrameColour}},
+                {"Stars",
+                 {},
+                 {150, 750, 1200, 600},
+                 PictureDesign{{assets::Starfield()}, PictureFit::Stretched}},
+            },
+    };
+}
+
+constexpr Point kBox{50, 25};
+constexpr Point kStars{30, 70};
+constexpr Point kBare{185, 60};
+constexpr Point kOutside{205, 60};
+
+// The backend's device, but laid out at another DPI.
+class DpiDevice : public Device {
+public:
+    DpiDevice(const Device& device, int dpi) : device_(device), dpi_(dpi) {}
+
+    int Dpi() const override { return dpi_; }
+    Size ScreenSize() const override { return device_.ScreenSize(); }
+    Rgb SystemColourOf(SystemColour colour) const override {
+        return device_.SystemColourOf(colour);
+    }
+    Size PictureSize(const Picture& picture) const override { return device_.PictureSize(picture); }
+    Size MeasureText(const Font& font, std::string_view text) const override {
+        return device_.MeasureText(font, text);
+    }
+
+private:
+    const Device& device_;
+    int dpi_;
+};
+
+// A window that records its clicks and close requests; the starfield's handler
+// fails.
+class TestForm : public Form {
+public:
+    TestForm(const WindowDesign& design, const Bindings& bindings) : Form(design, bindings) {}
+
+    std::vector<std::string> events;
+
+protected:
+    void OnCloseRequest() override { events.push_back("close"); }
+};
+
+class BackendConformance : public testing::Test {
+protected:
+    BackendConformance() : design_(TestDesign()) {
+        for (const char* source : {"Form", "Box", "Button"}) {
+            bindings_.Bind(source, Event::Click, [source](Form& form) {
+                static_cast<TestForm&>(form).events.push_back(source);
+            });
+        }
+        bindings_.Bind("Stars", Event::Click,
+                       [](Form&) { throw std::runtime_error("the starfield failed"); });
+    }
+
+    // A form on the real backend, shown.
+    TestForm& Shown(const Device& device) {
+        form_.emplace(design_, bindings_);
+        form_->Build(device);
+        TheDriver().Attach(*form_);
+        form_->Show();
+        return *form_;
+    }
+    TestForm& Shown() { return Shown(TheDriver().Backend()); }
+
+    WindowDesign design_;
+    Bindings bindings_;
+    std::optional<TestForm> form_;
+};
+
+// Mouse -----------------------------------------------------------------------
+
+struct MouseStep {
+    enum { Press, Release, Lose } act;
+    Point point;
+};
+
+struct MouseCase {
+    const char* name;
+    std::vector<MouseStep> steps;
+    std::vector<std::string> clicks;
+};
+
+void PrintTo(const MouseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Mouse : public BackendConformance, public testing::WithParamInterface<MouseCase> {};
+
+TEST_P(Mouse, PressAndReleaseOnTheSameTakerClickIt) {
+    TestForm& form = Shown();
+    for (const MouseStep& step : GetParam().steps) {
+        switch (step.act) {
+            case MouseStep::Press:
+                TheDriver().Press(form, step.point);
+                break;
+            case MouseStep::Release:
+                TheDriver().Release(form, step.point);
+                break;
+            case MouseStep::Lose:
+                TheDriver().LoseMouse(form);
+                break;
+        }
+    }
+    EXPECT_EQ(form.events, GetParam().clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backend, Mouse,
+    testing::Values(
+        MouseCase{"OnALabel", {{MouseStep::Press, kBox}, {MouseStep::Release, kBox}}, {"Box"}},
+        MouseCase{
+            "OnTheBareWindow", {{MouseStep::Press, kBare}, {MouseStep::Release, kBare}}, {"Form"}},
+        MouseCase{
+            "ReleasedOnAnotherTaker", {{MouseStep::Press, kBox}, {MouseStep::Release, kBare}}, {}},
+        MouseCase{"ReleasedOutsideTheWindow",
+                  {{MouseStep::Press, kBare}, {MouseStep::Release, kOutside}},
+                  {}},
+        MouseCase{"MouseTakenAwayBeforeTheRelease",
+                  {{MouseStep::Press, kBox}, {MouseStep::Lose, {}}, {MouseStep::Release, kBox}},
+                  {}},
+        MouseCase{"NextPressAfterTheMouseWasTakenAway",
+                  {{MouseStep::Press, kBox},
+                   {MouseStep::Lose, {}},
+                   {MouseStep::Press, kBox},
+                   {MouseStep::Release, kBox}},
+                  {"Box"}}),
+    [](const testing::TestParamInfo<MouseCase>& info) { return std::string(info.param.name); });
+
+// Keys ------------------------------------------------------------------------
+
+struct KeyCase {
+    const char* name;
+    Key key;
+    int repeats;
+    std::vector<std::string> clicks;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Keys : public BackendConformance, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(Keys, EnterAndSpaceClickTheDefaultButtonOnceHowEverLongTheyAreHeld) {
+    TestForm& form = Shown();
+    TheDriver().Key(form, GetParam().key, GetParam().repeats);
+    EXPECT_EQ(form.events, GetParam().clicks);
+}
+
+const std::vector<std::string> kButton{"Button"};
+
+INSTANTIATE_TEST_SUITE_P(Backend, Keys,
+                         testing::Values(KeyCase{"Enter", Key::Enter, 0, kButton},
+                                         KeyCase{"EnterHeld", Key::Enter, 3, kButton},
+                                         KeyCase{"Space", Key::Space, 0, kButton},
+                                         KeyCase{"SpaceHeld", Key::Space, 3, kButton},
+                                         KeyCase{"Escape", Key::Escape, 0, {}},
+                                         KeyCase{"Other", Key::Other, 2, {}}),
+                         [](const testing::TestParamInfo<KeyCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The window ------------------------------------------------------------------
+
+TEST_F(BackendConformance, TheNativeButtonClicksTheButtonControl) {
+    TestForm& form = Shown();
+    TheDriver().ClickButton(form);
+    EXPECT_EQ(form.events, kButton);
+}
+
+TEST_F(BackendConformance, ACloseRequestGoesToTheWindowClassAndTheWindowStays) {
+    TestForm& form = Shown();
+    TheDriver().RequestClose(form);
+    EXPECT_EQ(form.events, (std::vector<std::string>{"close"}));
+    EXPECT_TRUE(TheDriver().IsVisible(form));
+    form.Hide();
+    EXPECT_FALSE(TheDriver().IsVisible(form));
+}
+
+TEST_F(BackendConformance, AWindowShownWithoutActivationLeavesTheKeyboardWhereItIs) {
+    if (!TheDriver().CanShowWithoutActivating()) {
+        GTEST_SKIP() << "this platform activates every window it shows";
+    }
+    TestForm& main = Shown();
+    ASSERT_TRUE(TheDriver().IsActive(main));
+
+    WindowDesign noticeDesign = TestDesign();
+    noticeDesign.className = "Notice";
+    noticeDesign.activateOnShow = false;
+    TestForm notice(noticeDesign, bindings_);
+    notice.Build(TheDriver().Backend());
+    TheDriver().Attach(notice);
+    notice.Show();
+    EXPECT_TRUE(TheDriver().IsVisible(notice));
+    EXPECT_FALSE(TheDriver().IsActive(notice));
+    EXPECT_TRUE(TheDriver().IsActive(main));
+
+    // Enter still reaches the window the user was in.
+    TheDriver().Key(main, Key::Enter, 0);
+    EXPECT_EQ(main.events, kButton);
+    EXPECT_TRUE(notice.events.empty());
+}
+
+TEST_F(BackendConformance, AHandlerThatThrowsEndsTheLoopAndRunThrowsItAgain) {
+    TestForm& form = Shown();
+    TheDriver().Press(form, kStars);
+    TheDriver().Release(form, kStars);  // the handler throws inside the platform's callback
+    try {
+        TheDriver().Run();
+        ADD_FAILURE() << "the loop ran on after a handler failed";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "the starfield failed");
+    }
+    // The failure is reported once: the next loop is a new one.
+    form.Hide();
+}
+
+// Painting --------------------------------------------------------------------
+
+// What the draw list says each pixel must be: the fills' colours, exactly; no
+// colour where a picture or a line of text may draw.
+std::vector<std::optional<Rgb>> Expected(const DrawList& list, Size client) {
+    std::vector<std::optional<Rgb>> pixels(static_cast<std::size_t>(client.width * client.height));
+    const auto cover = [&](const Rect& rect, std::optional<Rgb> colour) {
+        const Rect r = Intersect(Intersect(rect, list.clip), {0, 0, client.width, client.height});
+        for (int y = r.top; y < r.Bottom(); ++y) {
+            for (int x = r.left; x < r.Right(); ++x) {
+                pixels[static_cast<std::size_t>(y * client.width + x)] = colour;
+            }
+        }
+    };
+    for (const DrawStep& step : list.steps) {
+        if (const auto* fill = std::get_if<FillStep>(&step)) {
+            cover(fill->rect, fill->colour);
+        } else if (const auto* picture = std::get_if<PictureStep>(&step)) {
+            cover(picture->rect, std::nullopt);
+        } else if (const auto* text = std::get_if<TextStep>(&step)) {
+            cover(text->clip, std::nullopt);
+        }
+    }
+    return pixels;
+}
+
+std::string Describe(Rgb c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.red, c.green, c.blue);
+    return text;
+}
+
+class Painting : public BackendConformance, public testing::WithParamInterface<int> {};
+
+TEST_P(Painting, EveryPixelIsWhatTheDrawListSays) {
+    const DpiDevice device(TheDriver().Backend(), GetParam());
+    TestForm& form = Shown(device);
+    const Image image = TheDriver().Render(form);
+    const Size client = form.Layout().clientSize;
+    ASSERT_EQ(image.width, client.width);
+    ASSERT_EQ(image.height, client.height);
+
+    const std::vector<std::optional<Rgb>> expected = Expected(form.Paint(), client);
+    int wrong = 0;
+    for (int y = 0; y < client.height; ++y) {
+        for (int x = 0; x < client.width; ++x) {
+            const std::optional<Rgb>& want =
+                expected[static_cast<std::size_t>(y * client.width + x)];
+            if (want && image.At(x, y) != *want && ++wrong <= 5) {
+                ADD_FAILURE() << "at " << x << "," << y << ": " << Describe(image.At(x, y))
+                              << " instead of " << Describe(*want);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_P(Painting, PicturesAndTextDrawInsideTheirRectangles) {
+    const DpiDevice device(TheDriver().Backend(), GetParam());
+    TestForm& form = Shown(device);
+    const Image image = TheDriver().Render(form);
+    const Rgb background = ToRgb(kBackground);
+    const auto changed = [&](const Rect& r) {
+        int count = 0;
+        for (int y = r.top; y < r.Bottom(); ++y) {
+            for (int x = r.left; x < r.Right(); ++x) {
+                count += image.At(x, y) != background;
+            }
+        }
+        return count;
+    };
+    const auto rectOf = [&](std::string_view name) {
+        return form.Layout().controls[form.ControlIndex(name)];
+    };
+    // Most of the stretched starfield and the logo differ from the background...
+    const Rect stars = rectOf("Stars").pictureRect;
+    EXPECT_GT(changed(stars), stars.width * stars.height / 2);
+    const Rect logo = rectOf("Logo").pictureRect;
+    EXPECT_GT(changed(logo), logo.width * logo.height / 2);
+    // ...and the clipped word marks its label, which the first test shows it
+    // never leaves.
+    EXPECT_GT(changed(rectOf("Clipped").rect), 10);
+    // The frame is one design pixel wide at every DPI, the line one device pixel.
+    EXPECT_EQ(rectOf("Logo").frameWidth, TwipsToPixels(15, GetParam()));
+    EXPECT_EQ(rectOf("Line").rect.height, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, Painting, testing::Values(96, 144),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "At" + std::to_string(info.param);
+                         });
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The suite on the Qt backend, on Qt's offscreen platform: events are sent to the
+// widgets as Qt delivers a user's input.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_backend.h"
+#include "tests/conformance/driver.h"
+
+namespace conformance {
+namespace {
+
+int QtKey(forms::Key key) {
+    switch (key) {
+        case forms::Key::Enter:
+            return Qt::Key_Return;
+        case forms::Key::Space:
+            return Qt::Key_Space;
+        case forms::Key::Escape:
+            return Qt::Key_Escape;
+        case forms::Key::Other:
+            return Qt::Key_A;
+    }
+    return Qt::Key_A;
+}
+
+class QtDriver : public Driver {
+public:
+    explicit QtDriver(QApplication& application) : backend_(application) {}
+
+    platform::Backend& Backend() override { return backend_; }
+
+    void Press(forms::Form& form, forms::Point client) override {
+        SendMouse(form, QEvent::MouseButtonPress, client, Qt::LeftButton);
+    }
+    void Release(forms::Form& form, forms::Point client) override {
+        SendMouse(form, QEvent::MouseButtonRelease, client, Qt::NoButton);
+    }
+    void LoseMouse(forms::Form& form) override {
+        QEvent ungrab(QEvent::UngrabMouse);
+        QApplication::sendEvent(&Window(form), &ungrab);
+    }
+
+    void Key(forms::Form& form, forms::Key key, int repeats) override {
+        QWidget* target = QApplication::focusWidget();
+        if (target == nullptr || target->window() != &Window(form)) {
+            target = &Window(form);
+        }
+        const int code = QtKey(key);
+        const QString text = key == forms::Key::Space ? QStringLiteral(" ") : QString();
+        for (int i = 0; i <= repeats; ++i) {
+            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text, i > 0);
+            QApplication::sendEvent(target, &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &release);
+        QApplication::processEvents();
+    }
+
+    void ClickButton(forms::Form& form) override { Window(form).PushButton()->click(); }
+
+    void RequestClose(forms::Form& form) override {
+        Window(form).close();
+        QApplication::processEvents();
+    }
+
+    void Run() override {
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+        watchdog.start(5000);
+        backend_.Run();
+    }
+
+    bool IsVisible(forms::Form& form) override { return Window(form).isVisible(); }
+    bool CanShowWithoutActivating() const override {
+        return QGuiApplication::platformName() != QLatin1String("offscreen");
+    }
+    bool IsActive(forms::Form& form) override {
+        QApplication::processEvents();
+        return Window(form).isActiveWindow();
+    }
+
+    Image Render(forms::Form& form) override {
+        platform::qt::FormWindow& window = Window(form);
+        QImage image(window.size(), QImage::Format_RGB32);
+        // The window's own painting only: the native button paints itself.
+        window.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        Image result{image.width(), image.height(), {}};
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                result.pixels.push_back({static_cast<std::uint8_t>(qRed(pixel)),
+                                         static_cast<std::uint8_t>(qGreen(pixel)),
+                                         static_cast<std::uint8_t>(qBlue(pixel))});
+            }
+        }
+        return result;
+    }
+
+private:
+    platform::qt::FormWindow& Window(forms::Form& form) {
+        return dynamic_cast<platform::qt::FormWindow&>(HostOf(form));
+    }
+
+    void SendMouse(forms::Form& form, QEvent::Type type, forms::Point client,
+                   Qt::MouseButtons buttons) {
+        platform::qt::FormWindow& window = Window(form);
+        const QPointF local(client.x, client.y);
+        QMouseEvent event(type, local, window.mapToGlobal(local), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&window, &event);
+    }
+
+    platform::qt::QtBackend backend_;
+};
+
+QtDriver* driver = nullptr;
+
+}  // namespace
+
+Driver& TheDriver() {
+    return *driver;
+}
+
+}  // namespace conformance
+
+int main(int argc, char** argv) {
+    // Offscreen unless told otherwise: the suite also runs on X11.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    conformance::QtDriver driver(application);
+    conformance::driver = &driver;
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
