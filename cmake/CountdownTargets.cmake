@@ -25,10 +25,11 @@ else()
                            $<$<BOOL:${COUNTDOWN_WERROR}>:-Werror>)
 endif()
 
+# The instrumented twins also check every assert, whatever the build type.
 add_library(countdown_sanitizers INTERFACE)
 set(countdown_sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=all
                               -fno-omit-frame-pointer)
-target_compile_options(countdown_sanitizers INTERFACE ${countdown_sanitizer_flags})
+target_compile_options(countdown_sanitizers INTERFACE ${countdown_sanitizer_flags} -UNDEBUG)
 target_link_options(countdown_sanitizers INTERFACE ${countdown_sanitizer_flags})
 
 # countdown_library(<name> SOURCES <files...> [DEPS <libraries...>])
