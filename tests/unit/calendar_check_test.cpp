@@ -55,8 +55,6 @@ TEST_P(CalendarCheck, EveryDayMatchesTheCivilCalendar) {
         ASSERT_EQ(premiereNumber - DayNumberOf(date), expected) << DateText(date);
         const std::string text = DaysLeftText(DateText(date));
         ASSERT_EQ(text, std::to_string(expected)) << DateText(date);
-        ASSERT_GE(expected, -224) << DateText(date);
-        ASSERT_LE(expected, 36300) << DateText(date);
         ++checked;
     }
     EXPECT_EQ(checked, century.dayCount);

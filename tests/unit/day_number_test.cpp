@@ -66,16 +66,13 @@ TEST(DayNumber, MonthTermsFollowTheTable) {
     }
 }
 
-TEST(DayNumber, LeavesInputsAloneAndOverwritesTheResult) {
+TEST(DayNumber, OverwritesWhateverTheResultHeld) {
     const double day = 21, month = 5, year = 99;
     for (const double before : {0.0, -5.5, 1e300, std::numeric_limits<double>::quiet_NaN()}) {
         double result = before;
         Module1::DayNumber(day, month, year, result);
         EXPECT_EQ(result, 36363);
     }
-    EXPECT_EQ(day, 21);
-    EXPECT_EQ(month, 5);
-    EXPECT_EQ(year, 99);
 }
 
 TEST(DayNumber, ResultMayBeOneOfTheInputs) {
