@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "ui/program.h"
+#include "ui/program_names.h"
 
 namespace app {
 namespace {

@@ -12,7 +12,7 @@
 namespace app {
 
 // The running program: the one instance of each window class, start-up and the end.
-// One program runs at a time; the names of ui/program.h reach it.
+// One program runs at a time; the names of ui/program_names.h reach it.
 class Program {
 public:
     using DateSource = std::function<std::string()>;
@@ -40,7 +40,7 @@ public:
     std::string TodayDateText() const { return today_(); }
 
     // The program that is running; the window classes' code reaches it through
-    // the names of ui/program.h.
+    // the names of ui/program_names.h.
     static Program& Current();
 
 private:

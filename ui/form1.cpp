@@ -6,7 +6,7 @@
 #include "calc/days_left.h"
 #include "ui/fonts.h"
 #include "ui/form2.h"
-#include "ui/program.h"
+#include "ui/program_names.h"
 
 namespace ui {
 namespace {

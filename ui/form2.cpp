@@ -5,7 +5,7 @@
 #include "assets/assets.h"
 #include "ui/fonts.h"
 #include "ui/form1.h"
-#include "ui/program.h"
+#include "ui/program_names.h"
 
 namespace ui {
 namespace {

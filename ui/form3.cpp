@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ui/fonts.h"
-#include "ui/program.h"
+#include "ui/program_names.h"
 
 namespace ui {
 namespace {
