@@ -18,6 +18,10 @@ MAIN_CAPTION = "Velmora: The Ombrelith Countdown"
 ABOUT_CAPTION = "Zentharo"
 NOTICE_CAPTION = "Form3"
 
+# Where Wine reads the screen's DPI: the user's setting, and the machine's that
+# stands when the user has none.
+WINE_DPI_KEYS = (r"HKCU\Control Panel\Desktop", r"HKCC\Software\Fonts")
+
 
 def wait_for(condition, timeout=10.0, interval=0.05, what="condition"):
     """Polls condition until it gives a true value, which is returned."""
@@ -150,10 +154,11 @@ class Display:
 class Build:
     """How one build of the program is started."""
 
-    def __init__(self, name, program, wine_prefix=None):
+    def __init__(self, name, program, wine_prefix=None, dpi=96):
         self.name = name
         self.program = program
         self.wine_prefix = wine_prefix
+        self.dpi = dpi
 
     @property
     def is_windows(self):
@@ -170,10 +175,12 @@ class Build:
             env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
         else:
             env["QT_QPA_PLATFORM"] = "xcb"
+            # Qt scales the program's 96-DPI layout by the device pixel ratio.
+            env["QT_SCALE_FACTOR"] = f"{self.dpi / 96:g}"
         return env
 
     def prepare(self, display):
-        """Makes the Wine prefix once; later runs reuse it."""
+        """Makes the Wine prefix once (later runs reuse it) and sets its DPI."""
         if not self.is_windows:
             return
         marker = os.path.join(self.wine_prefix, "system.reg")
@@ -183,11 +190,15 @@ class Build:
         # Keep one wineserver for the whole suite, so each start is quick.
         subprocess.Popen(["wineserver", "-p"], env=self.env(display),
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).wait(timeout=30)
-        # Start Wine's own background services now. Started by the first program
-        # run, they would inherit faketime's pipe and keep faketime from ending
-        # when the program does.
-        subprocess.run(["wine", "cmd", "/c", "exit"], env=self.env(display), check=False,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+        # Set the screen's DPI, which Wine keeps in the prefix and each program reads
+        # when it starts; on every run, so that no run inherits another's. The first
+        # "reg add" also starts Wine's own background services now: started by the
+        # first program run, they would inherit faketime's pipe and keep faketime
+        # from ending when the program does.
+        for key in WINE_DPI_KEYS:
+            subprocess.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD",
+                            "/d", str(self.dpi), "/f"], env=self.env(display), check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
 
     def finish(self, display):
         if self.is_windows:
@@ -302,27 +313,47 @@ def _strokes(region, threshold=100, smallest=12):
     return kept
 
 
-def read_count(image, box):
+def read_count(image, box, enlarge=3):
     """The number in a region of a screenshot, read by OCR: white text on the sky."""
+    return read_caption(image, box, enlarge, digits_only=True)
+
+
+def read_caption(image, box, enlarge=3, digits_only=False):
+    """A line of light text on the sky in a region of a screenshot, read by OCR."""
     region = image.crop(box).convert("L")
-    strokes = _strokes(region)
-    if not strokes:
+    options = ["--psm", "7"]
+    if digits_only:
+        options += ["-c", "tessedit_char_whitelist=-0123456789"]
+    return _ocr(_strokes(region), enlarge, options)
+
+
+def read_text(image, box, is_ink, enlarge=3):
+    """The text in a region of a screenshot on a plain background, read by OCR as a
+    block of lines: the pixels that is_ink picks are the text."""
+    region = image.crop(box)
+    ink = {(x, y) for y in range(region.height) for x in range(region.width)
+           if is_ink(region.getpixel((x, y)))}
+    return _ocr(ink, enlarge, ["--psm", "6"])
+
+
+def _ocr(ink, enlarge, options):
+    """What tesseract reads in a set of pixels, drawn black on white, cropped to
+    them with a margin and enlarged: it misreads text much smaller or larger than
+    the 96-DPI count enlarged three times."""
+    if not ink:
         return ""
-    # Black strokes on white, cropped to the text with a margin, enlarged.
-    left = min(x for x, _ in strokes) - 8
-    top = min(y for _, y in strokes) - 8
-    right = max(x for x, _ in strokes) + 9
-    bottom = max(y for _, y in strokes) + 9
+    left = min(x for x, _ in ink) - 8
+    top = min(y for _, y in ink) - 8
+    right = max(x for x, _ in ink) + 9
+    bottom = max(y for _, y in ink) + 9
     text = Image.new("L", (right - left, bottom - top), 255)
-    for x, y in strokes:
+    for x, y in ink:
         text.putpixel((x - left, y - top), 0)
-    text = text.resize((text.width * 3, text.height * 3), Image.LANCZOS)
+    text = text.resize((text.width * enlarge, text.height * enlarge), Image.LANCZOS)
     with tempfile.NamedTemporaryFile(suffix=".png") as file:
         text.save(file.name)
-        out = subprocess.run(
-            ["tesseract", file.name, "-", "--psm", "7", "-c",
-             "tessedit_char_whitelist=-0123456789"],
-            capture_output=True, text=True, check=True).stdout
+        out = subprocess.run(["tesseract", file.name, "-", *options],
+                             capture_output=True, text=True, check=True).stdout
     return out.strip()
 
 

@@ -1,18 +1,23 @@
 #!/usr/bin/python3
 """End-to-end tests of the program as a user sees it: one suite for both builds.
 
-Usage: suite.py --program PATH [--screen WxH] [--screenshots DIR] [--wine-prefix DIR]
-                [unittest names...]
-A program whose name ends in .exe runs under Wine.
+Usage: suite.py --program PATH [--screen WxH] [--dpi N] [--screenshots DIR]
+                [--wine-prefix DIR] [unittest names...]
+A program whose name ends in .exe runs under Wine. --dpi sets the screen's DPI:
+Wine's setting in the prefix for the .exe, Qt's scale factor for the Linux program.
 """
 
 import argparse
+import difflib
+import math
 import os
+import re
 import struct
 import subprocess
 import sys
 import time
 import unittest
+from fractions import Fraction
 
 from PIL import Image
 
@@ -42,6 +47,16 @@ TITLE = (300, 20)
 CREDIT_LINE = (300, 75)
 SEND_COMMENTS = (205, 103)
 
+# The windows' designs, in twips (1440 to the inch, 15 to the pixel at 96 DPI).
+MAIN_TWIPS = (6705, 3300)
+ABOUT_TWIPS = (6765, 3480)
+NOTICE_TWIPS = (3135, 1875)
+NOTICE_PLACE_TWIPS = (4500, 1050)
+
+# The grey frames of the pictures shown at their own size: a point on each side.
+LOGO_FRAME = [(392, 180), (443, 180), (420, 144), (420, 215)]
+ABOUT_LOGO_FRAME = [(16, 100), (159, 100), (80, 16), (80, 217)]
+
 QUIET = 0.6  # how long to watch for something that must not happen
 
 # The program's icon, as the asset script made it.
@@ -54,6 +69,52 @@ def screen_size():
     return int(width), int(height)
 
 
+def half_up(value):
+    """A value of at least zero rounded to the nearest whole number, halves up."""
+    return math.floor(value + Fraction(1, 2))
+
+
+def expected_geometry(size_twips, place_twips=None):
+    """Where a window stands on the screen and its size, as the program lays it out
+    at the run's DPI: centred, or at its place. The Windows program lays out at the
+    screen's DPI. The Linux program lays out at 96 DPI, on the screen as Qt shows it
+    (smaller by the scale factor), and Qt multiplies what it lays out by the factor."""
+    scale = Fraction(OPTIONS.dpi, 96)
+    screen = screen_size()
+    if OPTIONS.program.endswith(".exe"):
+        dpi, to_screen = OPTIONS.dpi, lambda pixels: pixels
+    else:
+        dpi, to_screen = 96, lambda pixels: half_up(pixels * scale)
+        screen = [half_up(pixels / scale) for pixels in screen]
+    size = [half_up(Fraction(twips * dpi, 1440)) for twips in size_twips]
+    if place_twips:
+        place = [half_up(Fraction(twips * dpi, 1440)) for twips in place_twips]
+    else:
+        place = [(length - pixels) // 2 for length, pixels in zip(screen, size)]
+    return tuple(to_screen(pixels) for pixels in place + size)
+
+
+def scaled(values):
+    """Points and regions in pixels at 96 DPI, at the run's DPI."""
+    return tuple(half_up(Fraction(value * OPTIONS.dpi, 96)) for value in values)
+
+
+# Tests that fail in some runs for a known reason: (test, whether this run is one).
+# They become expected failures once the options are read.
+KNOWN_FAILURES = []
+
+
+def known_to_fail(in_run):
+    def mark(test):
+        KNOWN_FAILURES.append((test, in_run))
+        return test
+    return mark
+
+
+def under_wine_at_144_dpi():
+    return OPTIONS.program.endswith(".exe") and OPTIONS.dpi == 144
+
+
 class ProgramTest(unittest.TestCase):
     """A display for the class; a fresh run of the program for each test."""
 
@@ -62,7 +123,7 @@ class ProgramTest(unittest.TestCase):
         harness.remove_stale_faketime_clocks()
         cls.display = harness.Display(*screen_size())
         cls.build = harness.Build(os.path.basename(OPTIONS.program), OPTIONS.program,
-                                  OPTIONS.wine_prefix)
+                                  OPTIONS.wine_prefix, OPTIONS.dpi)
         cls.build.prepare(cls.display)
 
     @classmethod
@@ -104,10 +165,12 @@ class ProgramTest(unittest.TestCase):
 
     def click_main(self, point):
         x, y = self.main_origin
+        point = scaled(point)
         self.display.click(x + point[0], y + point[1])
 
     def click_in(self, window, point):
         x, y, _, _ = self.display.geometry(window)
+        point = scaled(point)
         self.display.click(x + point[0], y + point[1])
 
     def open_about(self):
@@ -358,6 +421,140 @@ class NativeWindowStateTest(ProgramTest):
         self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR", self.display.properties(about))
 
 
+def is_red(pixel):
+    r, g, b = pixel
+    return r > 180 and g < 80 and b < 80
+
+
+def is_white(pixel):
+    return min(pixel) > 150
+
+
+def is_yellow(pixel):
+    r, g, b = pixel
+    return r > 180 and g > 180 and b < 80
+
+
+class ScaledWindowsTest(ProgramTest):
+    """The windows on a screen of more than 96 DPI (--dpi): each one scales in size and
+    place, and nothing in it is cut off."""
+
+    # The windows' texts: where each stands at 96 DPI, and its colour on a plain
+    # background or None for light text on the sky.
+    MAIN_TEXTS = [
+        ((100, 0, 350, 28), "There are", None),
+        ((60, 72, 360, 100), "days left to the premiere of", None),
+        ((0, 108, 380, 155), "VELMORA:", is_yellow),
+        ((0, 155, 380, 190), "The Ombrelith", is_yellow),
+    ]
+    # All but the comment line.
+    ABOUT_TEXTS = [
+        ((200, 8, 449, 65), "The Ombrelith Countdown", is_yellow),
+        ((248, 64, 377, 89), "by Tomas Wren", is_red),
+        ((200, 192, 439, 205), "www.wren.example/countdown", is_white),
+        ((256, 216, 377, 229), "tomas@wren.example", is_white),
+    ]
+    COMMENT_LINE = ((200, 96, 321, 113), "Send your comments to:", is_white)
+    NOTICE_TEXT = "Go to the theater right NOW!!"
+
+    def setUp(self):
+        if OPTIONS.dpi == 96:
+            self.skipTest("the other tests look at the windows at 96 DPI")
+        # OCR reads text best about as big as the count at 96 DPI enlarged three times.
+        self.enlarge = max(1, round(3 * 96 / OPTIONS.dpi))
+
+    def read(self, image, box, ink):
+        if ink is None:
+            return harness.read_caption(image, scaled(box), self.enlarge)
+        return harness.read_text(image, scaled(box), ink, self.enlarge)
+
+    def assert_reads(self, read, text):
+        """That OCR read the text whole: as many words, each close to its own. A
+        display face or a cut-off descender may cost a letter; a lost word fails."""
+        words = lambda line: re.findall(r"[a-z0-9]+", line.lower())
+        self.assertEqual(len(words(read)), len(words(text)), f"read {read!r} for {text!r}")
+        for got, wanted in zip(words(read), words(text)):
+            self.assertGreaterEqual(difflib.SequenceMatcher(None, got, wanted).ratio(), 0.7,
+                                    f"read {read!r} for {text!r}")
+
+    def assert_frame(self, image, points):
+        for point in points:
+            self.assertEqual(image.getpixel(scaled(point)), (128, 128, 128), point)
+
+    def test_the_main_window_is_centred_with_its_texts_logo_and_button_whole(self):
+        self.start()
+        self.assertEqual(self.display.geometry(self.main), expected_geometry(MAIN_TWIPS))
+        image = self.window_image(self.main, "main-window.png")
+        self.assertEqual(harness.read_count(image, scaled(COUNT_BOX), self.enlarge), "223")
+        for box, text, ink in self.MAIN_TEXTS:
+            with self.subTest(text=text):
+                self.assert_reads(self.read(image, box, ink), text)
+        self.assert_frame(image, LOGO_FRAME)
+        # The "X" button still runs past the right edge: a light face to the last
+        # columns, with the X in the middle of the whole button.
+        # (The focus rectangle may dot the very last column.)
+        left, top, bottom = scaled((434, 1, 14))
+        face = [image.getpixel((x, y)) for x in range(left, image.width)
+                for y in range(top, bottom)]
+        self.assertGreater(sum(1 for p in face if min(p) > 90), 0.7 * len(face))
+        top, bottom = scaled((2, 13))
+        edge = [image.getpixel((x, y)) for x in range(image.width - 3, image.width)
+                for y in range(top, bottom)]
+        self.assertGreater(sum(1 for p in edge if min(p) > 90), 0.7 * len(edge))
+        x, y = scaled((440, 8))
+        middle = [image.getpixel((x + dx, y + dy)) for dx in range(-4, 5) for dy in range(-4, 5)]
+        self.assertGreater(sum(1 for p in middle if max(p) < 90), 8)
+
+    def test_the_about_window_is_centred_whole_and_clicks_land_where_it_draws(self):
+        self.start()
+        about = self.open_about()
+        self.assertEqual(self.display.geometry(about), expected_geometry(ABOUT_TWIPS))
+        image = self.window_image(about, "about-window.png")
+        self.assertEqual(image.getpixel(scaled(BARE)), (0, 0, 0))
+        self.assertEqual(image.getpixel(scaled((210, 88))), (255, 255, 255))  # the rule
+        self.assert_frame(image, ABOUT_LOGO_FRAME)
+        for box, text, ink in self.ABOUT_TEXTS:
+            with self.subTest(text=text):
+                self.assert_reads(self.read(image, box, ink), text)
+        self.click_in(about, CREDIT_LINE)
+        self.assert_stays(ABOUT_CAPTION, MAIN_CAPTION)
+        self.back_to_main(about, WEB_ADDRESS)
+        self.assertEqual(self.display.geometry(self.main)[:2], self.main_origin)
+
+    # Under Wine at 144 DPI the comment line is wider than its label: "to:" wraps to
+    # a second line that the label cuts off.
+    @known_to_fail(under_wine_at_144_dpi)
+    def test_the_about_windows_comment_line_is_whole(self):
+        self.start()
+        about = self.open_about()
+        box, text, ink = self.COMMENT_LINE
+        self.assert_reads(self.read(self.window_image(about), box, ink), text)
+
+    def test_the_notice_stands_at_its_place_and_its_text_hides_it(self):
+        self.start("05-21-1999")
+        notice = self.display.wait_visible(NOTICE_CAPTION)
+        self.assertEqual(self.display.geometry(notice),
+                         expected_geometry(NOTICE_TWIPS, NOTICE_PLACE_TWIPS))
+        self.click_in(notice, (3, 60))  # the bare strip on the left
+        self.assert_stays(NOTICE_CAPTION, ABOUT_CAPTION)
+        self.click_in(notice, (104, 20))  # the text
+        self.display.wait_hidden(NOTICE_CAPTION)
+
+    # Under Wine at 144 DPI the notice's last line is lost: "NOW!!" wraps to a fourth
+    # line below the window's bottom edge.
+    @known_to_fail(under_wine_at_144_dpi)
+    def test_the_notices_text_is_whole(self):
+        self.start("05-21-1999")
+        notice = self.display.wait_visible(NOTICE_CAPTION)
+
+        def drawn():
+            image = self.window_image(notice, "notice-window.png")
+            return image if sum(1 for p in image.getdata() if is_red(p)) > 200 else None
+
+        image = harness.wait_for(drawn, what="the notice's text")
+        self.assert_reads(self.read(image, (0, 0, 209, 125), is_red), self.NOTICE_TEXT)
+
+
 class ResourcesTest(unittest.TestCase):
     """What the Windows program carries besides its code, read by an independent tool."""
 
@@ -430,6 +627,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--screen", default="1024x768")
+    parser.add_argument("--dpi", type=int, default=96)
     parser.add_argument("--screenshots", default="")
     parser.add_argument("--wine-prefix", default="")
     args, rest = parser.parse_known_args()
@@ -440,11 +638,19 @@ def main():
         return 77
     if OPTIONS.wine_prefix:
         OPTIONS.wine_prefix = os.path.abspath(OPTIONS.wine_prefix)
+    for test, in_run in KNOWN_FAILURES:
+        if in_run():
+            unittest.expectedFailure(test)
     result = unittest.main(module=__name__, argv=[sys.argv[0]] + rest, exit=False,
                            verbosity=2).result
     failed = len({id(test) for test, _ in result.failures + result.errors})
     skipped = len(result.skipped)
-    print(f"{result.testsRun - failed - skipped} passed, {failed} failed, {skipped} skipped")
+    known = len(result.expectedFailures)
+    # A known failure that passes fails the run: the mark has to go.
+    unexpected = len(result.unexpectedSuccesses)
+    passed = result.testsRun - failed - skipped - known - unexpected
+    print(f"{passed} passed, {failed + unexpected} failed, {skipped} skipped"
+          + (f", {known} failed as known" if known else ""))
     return 0 if result.wasSuccessful() else 1
 
 
