@@ -36,6 +36,10 @@ struct PictureDesign {
     Picture picture;
     PictureFit fit = PictureFit::Stretched;
     Colour frameColour = kBlack;  // for a natural-size picture
+    // What a screen reader calls the picture: what it shows, or what a click on
+    // it does. Without one, and without a click handler, the picture is pure
+    // decoration and hidden from readers.
+    std::string readerName;
 };
 
 // A level line one pixel thick from the control's left edge to its right edge, at
@@ -57,6 +61,9 @@ struct ControlDesign {
     std::optional<int> index;  // a group member's index
     Rect bounds;               // twips, relative to the client area
     ControlKind kind;
+    // What a screen reader says after the control's name, such as what a click on
+    // it does; none when empty.
+    std::string readerDescription;
 };
 
 }  // namespace forms

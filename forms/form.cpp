@@ -84,6 +84,7 @@ void Form::SetText(std::string_view control, std::string text, std::optional<int
     }
     if (host_) {
         host_->Repaint();
+        host_->TextChanged(i);
     }
 }
 
@@ -94,7 +95,8 @@ std::optional<PushButtonView> Form::PushButton() const {
     }
     const auto& button = std::get<ButtonDesign>(design_.controls[*index].kind);
     const ControlLayout& layout = layout_.controls.at(*index);
-    return PushButtonView{button.caption, layout.font, layout.rect, button.isDefault};
+    return PushButtonView{button.caption, layout.font, layout.rect, button.isDefault,
+                          design_.controls[*index].readerDescription};
 }
 
 DrawList Form::Paint() const {
@@ -146,6 +148,18 @@ void Form::ButtonClicked() {
 
 void Form::CloseRequested() {
     OnCloseRequest();
+}
+
+void Form::DefaultAction(std::optional<std::size_t> control) {
+    if (visible_ && (!control || *control < design_.controls.size())) {
+        RaiseClick({control});
+    }
+}
+
+bool Form::HandlesClick(std::optional<std::size_t> control) const {
+    const std::string_view source =
+        control ? std::string_view(design_.controls.at(*control).name) : kFormSource;
+    return bindings_.Find(source, Event::Click) != nullptr;
 }
 
 void Form::RaiseClick(const Taker& taker) {

@@ -24,6 +24,7 @@ struct PushButtonView {
     Font font;
     Rect rect;       // client pixels; it may reach past the client area
     bool isDefault;  // Enter clicks it while its window is active
+    std::string_view readerDescription;
 };
 
 // One window instance: its design, the current state of its controls, its layout
@@ -60,6 +61,11 @@ public:
 
     // The control's place in the design; throws std::out_of_range for an unknown name.
     std::size_t ControlIndex(std::string_view name, std::optional<int> index = {}) const;
+    // The current text of the control at a place in the design; empty but for labels.
+    const std::string& TextAt(std::size_t control) const { return texts_.at(control); }
+    // Whether the window's class binds a handler to the control's click, or with no
+    // control to the window's own.
+    bool HandlesClick(std::optional<std::size_t> control) const;
 
     // The window's push button: the first button control of the design, as a
     // window has at most one. The backend makes it a native control.
@@ -75,6 +81,9 @@ public:
     void KeyDown(Key key, bool repeated);
     void ButtonClicked();   // the native push button was clicked
     void CloseRequested();  // the system asks to close the window
+    // A screen reader asks for the default action of a control, or with none of
+    // the window: the same click as the mouse's, through the same dispatch.
+    void DefaultAction(std::optional<std::size_t> control);
 
 protected:
     // What the window class does when the system asks to close its window; by

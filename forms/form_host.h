@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "forms/geometry.h"
 
 namespace forms {
@@ -19,6 +21,9 @@ public:
     virtual void MoveTo(Point screen) = 0;
     // The form's contents changed: paint it again from a new draw list.
     virtual void Repaint() = 0;
+    // The text of a control changed, and with it the window's description: a
+    // screen reader that listens hears of it.
+    virtual void TextChanged(std::size_t control) = 0;
 };
 
 }  // namespace forms

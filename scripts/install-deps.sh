@@ -22,6 +22,7 @@ COUNTDOWN_E2E_PACKAGES=(
     xvfb xdotool x11-utils imagemagick tesseract-ocr faketime icoutils
     desktop-file-utils appstream
     python3 python3-pil python3-xlib
+    dbus-bin dbus-daemon at-spi2-core python3-pyatspi
 )
 
 # The benchmarks (./benchmark): tracing and profiling tools, besides all of the above.

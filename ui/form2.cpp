@@ -12,6 +12,9 @@ namespace {
 
 using namespace forms;
 
+// What a click on most of the window does, as a screen reader tells it.
+constexpr const char* kBackToTheCountdown = "Returns to the countdown";
+
 WindowDesign MakeDesign() {
     const LabelDesign address{
         .textColour = kWhite, .alignment = Alignment::Left, .sizing = LabelSizing::FitText};
@@ -34,7 +37,8 @@ WindowDesign MakeDesign() {
                 {std::string(Form2::kBanner),
                  {},
                  {4080, 1680, 1200, 1005},
-                 PictureDesign{{assets::Banner()}, PictureFit::Stretched}},
+                 PictureDesign{{assets::Banner()}, PictureFit::Stretched, kBlack, "Film banner"},
+                 kBackToTheCountdown},
                 {"Label5",
                  {},
                  {3000, 1440, 1815, 255},
@@ -62,12 +66,24 @@ WindowDesign MakeDesign() {
                              .font = SansSerif(18),
                              .alignment = Alignment::Centre,
                              .sizing = LabelSizing::Fixed}},
-                {std::string(Form2::kEmailAddress), {}, {3840, 3240, 1815, 195}, email},
-                {std::string(Form2::kWebAddress), {}, {3000, 2880, 3585, 195}, web},
+                {std::string(Form2::kEmailAddress),
+                 {},
+                 {3840, 3240, 1815, 195},
+                 email,
+                 kBackToTheCountdown},
+                {std::string(Form2::kWebAddress),
+                 {},
+                 {3000, 2880, 3585, 195},
+                 web,
+                 kBackToTheCountdown},
                 {std::string(Form2::kLogo),
                  {},
                  {240, 240, 2160, 3030},
-                 PictureDesign{{assets::LogoLarge()}, PictureFit::Natural, kPictureFrame}},
+                 PictureDesign{{assets::LogoLarge()},
+                               PictureFit::Natural,
+                               kPictureFrame,
+                               "Tomas Wren's logo"},
+                 kBackToTheCountdown},
             },
     };
 }

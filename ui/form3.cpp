@@ -31,7 +31,8 @@ WindowDesign MakeDesign() {
                              .textColour = kRed,
                              .font = Arial(27.75),
                              .alignment = Alignment::Centre,
-                             .sizing = LabelSizing::Fixed}},
+                             .sizing = LabelSizing::Fixed},
+                 "Hides this notice"},
             },
     };
 }

@@ -1,5 +1,6 @@
 #include "platform/qt/form_window.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,6 +9,7 @@
 
 #include "platform/qt/draw_list_painter.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/reader_access.h"
 #include "platform/qt/skip_taskbar.h"
 
 namespace platform::qt {
@@ -76,6 +78,9 @@ void FormWindow::AddPushButton() {
     // answers Space, as the control holding the focus.
     button_->setAutoDefault(false);
     button_->setFocusPolicy(Qt::StrongFocus);
+    button_->setAccessibleDescription(
+        QString::fromUtf8(button->readerDescription.data(),
+                          static_cast<qsizetype>(button->readerDescription.size())));
     // The click arrives inside the button's own event handling, not the window's.
     connect(button_, &QPushButton::clicked, this,
             [this] { failure_.Guard([this] { form_.ButtonClicked(); }); });
@@ -99,6 +104,28 @@ void FormWindow::MoveTo(forms::Point screen) {
 
 void FormWindow::Repaint() {
     update();
+}
+
+void FormWindow::TextChanged(std::size_t control) {
+    if (!QAccessible::isActive()) {
+        return;  // no reader listens: build nothing
+    }
+    auto* window = static_cast<FormWindowAccessible*>(QAccessible::queryAccessibleInterface(this));
+    const forms::AccessibleWindow model = window->Model();
+    for (int i = 0; i < static_cast<int>(model.children.size()); ++i) {
+        if (model.children[static_cast<std::size_t>(i)].control == control) {
+            QAccessibleEvent named(window->child(i), QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&named);
+        }
+    }
+    QAccessibleEvent described(window, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+}
+
+void FormWindow::RunDefaultAction(std::optional<std::size_t> control) {
+    // Delivered through event(), which keeps what the handler throws.
+    QMetaObject::invokeMethod(
+        this, [this, control] { form_.DefaultAction(control); }, Qt::QueuedConnection);
 }
 
 bool FormWindow::event(QEvent* event) {

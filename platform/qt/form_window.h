@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 #include <QWidget>
+#include <cstddef>
+#include <optional>
 
 #include "forms/form.h"
 #include "forms/form_host.h"
@@ -22,9 +24,14 @@ public:
     void Hide() override;
     void MoveTo(forms::Point screen) override;
     void Repaint() override;
+    void TextChanged(std::size_t control) override;
 
+    forms::Form& Form() const { return form_; }
     // The native push button, if the form has one.
     QPushButton* PushButton() const { return button_; }
+    // A reader's default action: run from the event loop, as a click would be, so
+    // that the reader's call returns at once.
+    void RunDefaultAction(std::optional<std::size_t> control);
 
 protected:
     bool event(QEvent* event) override;

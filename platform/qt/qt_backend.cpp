@@ -12,6 +12,7 @@
 #include "forms/units.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
+#include "platform/qt/reader_access.h"
 
 namespace platform::qt {
 namespace {
@@ -35,6 +36,7 @@ QPalette::ColorRole RoleFor(forms::SystemColour colour) {
 QtBackend::QtBackend(QApplication& application)
     : application_(application), failure_([] { QCoreApplication::exit(1); }) {
     RegisterFontSubstitutes();
+    InstallReaderAccess();
     // Hiding the main window for the about window is no reason to quit; only the
     // program ends itself.
     application_.setQuitOnLastWindowClosed(false);

@@ -83,6 +83,9 @@ void FormWindow::CreateButton(HINSTANCE instance) {
 }
 
 FormWindow::~FormWindow() {
+    if (accessible_) {
+        accessible_->Disconnect();  // a reader still holding it is told the window is gone
+    }
     // The form may already be half gone: let no message of the teardown reach it.
     if (window_) {
         SetWindowLongPtrW(window_.Get(), GWLP_USERDATA, 0);
@@ -109,6 +112,23 @@ void FormWindow::MoveTo(forms::Point screen) {
 
 void FormWindow::Repaint() {
     InvalidateRect(window_.Get(), nullptr, FALSE);
+}
+
+void FormWindow::TextChanged(std::size_t control) {
+    if (!accessible_) {
+        return;  // no reader has asked: build nothing
+    }
+    if (const std::optional<LONG> child = accessible_->ChildIdOf(control)) {
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_.Get(), OBJID_CLIENT, *child);
+    }
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window_.Get(), OBJID_CLIENT, CHILDID_SELF);
+}
+
+LRESULT FormWindow::AccessibleObject(WPARAM flags) {
+    if (!accessible_) {
+        *accessible_.Put() = FormAccessible::Create(form_, window_.Get(), button_.Get());
+    }
+    return LresultFromObject(kIidIAccessible, flags, accessible_.Get());
 }
 
 LRESULT FormWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -174,6 +194,18 @@ LRESULT FormWindow::Translate(HWND window, UINT message, WPARAM wParam, LPARAM l
         case WM_CLOSE:
             form_.CloseRequested();  // never DefWindowProc's destroy
             return 0;
+
+        case WM_GETOBJECT:
+            // The client area, as the engine describes it; the frame and the
+            // button's own object stay the system's.
+            if (static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT && window_) {
+                return AccessibleObject(wParam);
+            }
+            break;
+        case kDefaultActionMessage:
+            form_.DefaultAction(wParam == 0 ? std::nullopt
+                                            : std::optional<std::size_t>(wParam - 1));
+            return 0;
         case WM_QUERYENDSESSION:
             return TRUE;  // the end of the session never waits for us
         case WM_ENDSESSION:
@@ -207,6 +239,11 @@ void FormWindow::PaintInto(HDC target, HWND window) const {
 
 void FormWindow::FocusButton() const {
     SetFocus(button_.Get());
+    if (accessible_) {
+        if (const std::optional<LONG> child = accessible_->PushButtonChildId()) {
+            NotifyWinEvent(EVENT_OBJECT_FOCUS, window_.Get(), OBJID_CLIENT, *child);
+        }
+    }
 }
 
 }  // namespace platform::win32

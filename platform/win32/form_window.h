@@ -5,7 +5,9 @@
 #include "forms/form.h"
 #include "forms/form_host.h"
 #include "platform/callback_failure.h"
+#include "platform/win32/com_ptr.h"
 #include "platform/win32/font_cache.h"
+#include "platform/win32/form_accessible.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/message_target.h"
 #include "platform/win32/picture_cache.h"
@@ -34,6 +36,7 @@ public:
     void Hide() override;
     void MoveTo(forms::Point screen) override;
     void Repaint() override;
+    void TextChanged(std::size_t control) override;
 
     HWND Handle() const { return window_.Get(); }
     HWND ButtonHandle() const { return button_.Get(); }
@@ -46,6 +49,7 @@ private:
     void Paint(HWND window) const;
     void PaintInto(HDC target, HWND window) const;
     void FocusButton() const;
+    LRESULT AccessibleObject(WPARAM flags);
 
     forms::Form& form_;
     WindowServices services_;
@@ -54,6 +58,8 @@ private:
     IconHandle smallIcon_;
     WindowHandle window_;
     WindowHandle button_;
+    // Made when a screen reader first asks; readers may hold it past the window.
+    ComPtr<FormAccessible> accessible_;
 };
 
 }  // namespace platform::win32

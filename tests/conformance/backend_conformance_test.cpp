@@ -4,13 +4,16 @@
 // pixel, and stop a failing handler at its own boundary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "assets/assets.h"
+#include "forms/accessibility.h"
 #include "forms/form.h"
 #include "forms/units.h"
 #include "tests/conformance/driver.h"
@@ -19,6 +22,7 @@ namespace {
 
 using namespace forms;
 using conformance::Image;
+using conformance::ReaderView;
 using conformance::TheDriver;
 
 constexpr Colour kBackground{0x00203040};
@@ -63,7 +67,8 @@ WindowDesign TestDesign() {
                 {"Logo",
                  {},
                  {1800, 450, 780, 1080},
-                 PictureDesign{{assets::LogoSmall()}, PictureFit::Natural, kFrameColour}},
+                 PictureDesign{{assets::LogoSmall()}, PictureFit::Natural, kFrameColour, "Logo"},
+                 "Does nothing"},
                 {"Stars",
                  {},
                  {150, 750, 1200, 600},
@@ -375,5 +380,120 @@ INSTANTIATE_TEST_SUITE_P(Dpi, Painting, testing::Values(96, 144),
                          [](const testing::TestParamInfo<int>& info) {
                              return "At" + std::to_string(info.param);
                          });
+
+// Screen readers ------------------------------------------------------------------
+
+std::string RoleName(AccessibleRole role) {
+    switch (role) {
+        case AccessibleRole::Window:
+            return "window";
+        case AccessibleRole::StaticText:
+            return "static text";
+        case AccessibleRole::Graphic:
+            return "graphic";
+        case AccessibleRole::PushButton:
+            return "push button";
+    }
+    return "?";
+}
+
+ReaderView ViewOf(const AccessibleElement& element) {
+    return {RoleName(element.role), element.name, element.description, element.rect,
+            element.hasDefaultAction};
+}
+
+}  // namespace
+
+namespace conformance {
+void PrintTo(const ReaderView& v, std::ostream* os) {
+    *os << v.role << " \"" << v.name << "\" (" << v.description << ") at " << v.rect.left << ","
+        << v.rect.top << " " << v.rect.width << "x" << v.rect.height
+        << (v.hasAction ? " +action" : "");
+}
+}  // namespace conformance
+
+namespace {
+
+TEST_F(BackendConformance, ReadersFindWhatTheEngineDescribes) {
+    TestForm& form = Shown();
+    const AccessibleWindow model = DescribeForReaders(form);
+    std::vector<ReaderView> expected{ViewOf(model.window)};
+    for (const AccessibleElement& child : model.children) {
+        expected.push_back(ViewOf(child));
+    }
+    EXPECT_EQ(TheDriver().Read(form), expected);
+}
+
+TEST_F(BackendConformance, AReadersActionClicksThroughTheSameDispatchAsTheMouse) {
+    TestForm& form = Shown();
+    const AccessibleWindow model = DescribeForReaders(form);
+    for (const char* control : {"Box", "Button"}) {
+        const auto child = std::find_if(model.children.begin(), model.children.end(),
+                                        [&](const AccessibleElement& element) {
+                                            return element.control == form.ControlIndex(control);
+                                        });
+        ASSERT_NE(child, model.children.end()) << control;
+        TheDriver().DoReaderAction(form, static_cast<int>(child - model.children.begin()));
+    }
+    EXPECT_EQ(form.events, (std::vector<std::string>{"Box", "Button"}));
+}
+
+// The program's own windows, as a reader on this platform finds them.
+std::vector<std::string> ChildNames(const std::vector<ReaderView>& views) {
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i < views.size(); ++i) {
+        names.push_back(views[i].name);
+    }
+    return names;
+}
+
+int ChildNamed(const std::vector<ReaderView>& views, const std::string& name) {
+    for (std::size_t i = 1; i < views.size(); ++i) {
+        if (views[i].name == name) {
+            return static_cast<int>(i - 1);
+        }
+    }
+    ADD_FAILURE() << "no child named " << name;
+    return 0;
+}
+
+TEST(ProgramForReaders, TheMainWindowReadsTheCountAndItsLogoOpensTheAboutWindow) {
+    app::Program program(TheDriver().Backend(), [] { return std::string("10-10-1998"); });
+    program.StartUp();
+    const std::vector<ReaderView> main = TheDriver().Read(program.Form1());
+    EXPECT_EQ(main[0].name, "Velmora: The Ombrelith Countdown");
+    EXPECT_EQ(main[0].description,
+              "There are 223 days left to the premiere of VELMORA: The Ombrelith");
+    EXPECT_EQ(ChildNames(main),
+              (std::vector<std::string>{"X", "There are", "223", "days left to the premiere of",
+                                        "VELMORA:", "About the countdown", "The Ombrelith"}));
+
+    TheDriver().DoReaderAction(program.Form1(), ChildNamed(main, "About the countdown"));
+    ASSERT_TRUE(program.HasForm2());
+    EXPECT_TRUE(TheDriver().IsVisible(program.Form2()));
+    EXPECT_FALSE(TheDriver().IsVisible(program.Form1()));
+
+    const std::vector<ReaderView> about = TheDriver().Read(program.Form2());
+    EXPECT_EQ(about[0].name, "Zentharo");
+    EXPECT_EQ(ChildNames(about),
+              (std::vector<std::string>{"The Ombrelith Countdown", "Tomas Wren's logo",
+                                        "by Tomas Wren", "Send your comments to:", "Film banner",
+                                        "www.wren.example/countdown", "tomas@wren.example"}));
+    TheDriver().DoReaderAction(program.Form2(), ChildNamed(about, "Tomas Wren's logo"));
+    EXPECT_TRUE(TheDriver().IsVisible(program.Form1()));
+    EXPECT_FALSE(TheDriver().IsVisible(program.Form2()));
+}
+
+TEST(ProgramForReaders, TheNoticeReadsWholeOnThePremiereDayAndItsActionHidesIt) {
+    app::Program program(TheDriver().Backend(), [] { return std::string("05-21-1999"); });
+    program.StartUp();
+    ASSERT_TRUE(program.HasForm3());
+    const std::vector<ReaderView> notice = TheDriver().Read(program.Form3());
+    EXPECT_EQ(ChildNames(notice), (std::vector<std::string>{"Go to the theater right NOW!!"}));
+    EXPECT_TRUE(notice[1].hasAction);
+    TheDriver().DoReaderAction(program.Form3(), 0);
+    EXPECT_FALSE(TheDriver().IsVisible(program.Form3()));
+    EXPECT_TRUE(TheDriver().IsVisible(program.Form1()));
+}
 
 }  // namespace

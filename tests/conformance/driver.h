@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/colour.h"
@@ -22,18 +25,62 @@ struct Image {
     forms::Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
+// A window or one of its children as a screen reader finds it through the
+// platform's accessibility interface.
+struct ReaderView {
+    std::string role;  // "window", "static text", "graphic", "push button"
+    std::string name;
+    std::string description;
+    forms::Rect rect;  // client pixels
+    bool hasAction = false;
+    friend bool operator==(const ReaderView&, const ReaderView&) = default;
+};
+
+// The real backend, as the program uses it, noting the native window it makes for
+// each form.
+class HostNotingBackend final : public platform::Backend {
+public:
+    explicit HostNotingBackend(platform::Backend& real) : real_(real) {}
+
+    int Dpi() const override { return real_.Dpi(); }
+    forms::Size ScreenSize() const override { return real_.ScreenSize(); }
+    forms::Rgb SystemColourOf(forms::SystemColour colour) const override {
+        return real_.SystemColourOf(colour);
+    }
+    forms::Size PictureSize(const forms::Picture& picture) const override {
+        return real_.PictureSize(picture);
+    }
+    forms::Size MeasureText(const forms::Font& font, std::string_view text) const override {
+        return real_.MeasureText(font, text);
+    }
+    std::unique_ptr<forms::FormHost> CreateHost(forms::Form& form) override {
+        std::unique_ptr<forms::FormHost> host = real_.CreateHost(form);
+        hosts_[&form] = host.get();
+        return host;
+    }
+    void Run() override { real_.Run(); }
+    void ReportError(std::string_view what) override { real_.ReportError(what); }
+    [[noreturn]] void EndNow() override {
+        real_.EndNow();
+        std::abort();  // a call through the interface loses EndNow's promise not to return
+    }
+
+    forms::FormHost& HostOf(const forms::Form& form) const { return *hosts_.at(&form); }
+
+private:
+    platform::Backend& real_;
+    std::map<const forms::Form*, forms::FormHost*> hosts_;
+};
+
 class Driver {
 public:
+    explicit Driver(platform::Backend& real) : backend_(real) {}
     virtual ~Driver() = default;
 
-    virtual platform::Backend& Backend() = 0;
+    platform::Backend& Backend() { return backend_; }
 
     // Lays the form out on the backend and gives it its native window, hidden.
-    void Attach(forms::Form& form) {
-        std::unique_ptr<forms::FormHost> host = Backend().CreateHost(form);
-        hosts_[&form] = host.get();
-        form.Attach(std::move(host));
-    }
+    void Attach(forms::Form& form) { form.Attach(backend_.CreateHost(form)); }
 
     // The left mouse button, at client pixels, sent to the form's window.
     virtual void Press(forms::Form& form, forms::Point client) = 0;
@@ -60,11 +107,16 @@ public:
     // The form's own painting of its client area, without native child controls.
     virtual Image Render(forms::Form& form) = 0;
 
+    // The window first, then its children in the order the platform gives them.
+    virtual std::vector<ReaderView> Read(forms::Form& form) = 0;
+    // A reader asks for a child's default action; the event loop then carries it out.
+    virtual void DoReaderAction(forms::Form& form, int child) = 0;
+
 protected:
-    forms::FormHost& HostOf(forms::Form& form) { return *hosts_.at(&form); }
+    forms::FormHost& HostOf(forms::Form& form) { return backend_.HostOf(form); }
 
 private:
-    std::map<const forms::Form*, forms::FormHost*> hosts_;
+    HostNotingBackend backend_;
 };
 
 // The driver of the backend this suite was built with.

@@ -2,11 +2,16 @@
 // widgets as Qt delivers a user's input.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <string>
 
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_backend.h"
@@ -29,11 +34,30 @@ int QtKey(forms::Key key) {
     return Qt::Key_A;
 }
 
-class QtDriver : public Driver {
-public:
-    explicit QtDriver(QApplication& application) : backend_(application) {}
+// Made before the driver, which wraps it.
+struct QtBackendHolder {
+    explicit QtBackendHolder(QApplication& application) : qt_(application) {}
+    platform::qt::QtBackend qt_;
+};
 
-    platform::Backend& Backend() override { return backend_; }
+std::string RoleName(QAccessible::Role role) {
+    switch (role) {
+        case QAccessible::Window:
+            return "window";
+        case QAccessible::StaticText:
+            return "static text";
+        case QAccessible::Graphic:
+            return "graphic";
+        case QAccessible::Button:
+            return "push button";
+        default:
+            return "role " + std::to_string(role);
+    }
+}
+
+class QtDriver : private QtBackendHolder, public Driver {
+public:
+    explicit QtDriver(QApplication& application) : QtBackendHolder(application), Driver(qt_) {}
 
     void Press(forms::Form& form, forms::Point client) override {
         SendMouse(form, QEvent::MouseButtonPress, client, Qt::LeftButton);
@@ -74,7 +98,7 @@ public:
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(2); });
         watchdog.start(5000);
-        backend_.Run();
+        qt_.Run();
     }
 
     bool IsVisible(forms::Form& form) override { return Window(form).isVisible(); }
@@ -103,6 +127,38 @@ public:
         return result;
     }
 
+    std::vector<ReaderView> Read(forms::Form& form) override {
+        platform::qt::FormWindow& window = Window(form);
+        const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+        const auto view = [&](QAccessibleInterface& element) {
+            const QRect r = element.rect().translated(-origin);
+            QAccessibleActionInterface* actions = element.actionInterface();
+            return ReaderView{RoleName(element.role()),
+                              element.text(QAccessible::Name).toStdString(),
+                              element.text(QAccessible::Description).toStdString(),
+                              {r.x(), r.y(), r.width(), r.height()},
+                              actions != nullptr && !actions->actionNames().isEmpty()};
+        };
+        QAccessibleInterface* top = QAccessible::queryAccessibleInterface(&window);
+        std::vector<ReaderView> views{view(*top)};
+        for (int i = 0; i < top->childCount(); ++i) {
+            views.push_back(view(*top->child(i)));
+        }
+        return views;
+    }
+
+    void DoReaderAction(forms::Form& form, int child) override {
+        QAccessibleInterface* top = QAccessible::queryAccessibleInterface(&Window(form));
+        QAccessibleInterface* element = top->child(child);
+        element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // A native button's press action animates the click: it lands 100 ms later.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 250) {
+            QApplication::processEvents(QEventLoop::AllEvents, 25);
+        }
+    }
+
 private:
     platform::qt::FormWindow& Window(forms::Form& form) {
         return dynamic_cast<platform::qt::FormWindow&>(HostOf(form));
@@ -116,8 +172,6 @@ private:
                           Qt::NoModifier);
         QApplication::sendEvent(&window, &event);
     }
-
-    platform::qt::QtBackend backend_;
 };
 
 QtDriver* driver = nullptr;

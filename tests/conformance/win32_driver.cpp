@@ -1,8 +1,17 @@
 // The suite on the Win32 backend, in the same process as the windows: messages
 // are sent or posted to them as the system delivers a user's input.
 #include <gtest/gtest.h>
+#include <oleacc.h>
 #include <windows.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/program.h"
+#include "forms/accessibility.h"
+#include "platform/win32/com_ptr.h"
+#include "platform/win32/form_accessible.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/win32_backend.h"
 #include "tests/conformance/driver.h"
@@ -43,23 +52,63 @@ LPARAM KeyLParam(WPARAM key, bool wasDown, bool released) {
     return lParam;
 }
 
-class Win32Driver : public Driver {
-public:
-    explicit Win32Driver(HINSTANCE instance) : backend_(instance, "conformance") {}
+// Made before the driver, which wraps it.
+struct Win32BackendHolder {
+    explicit Win32BackendHolder(HINSTANCE instance) : win32_(instance, "conformance") {}
+    platform::win32::Win32Backend win32_;
+};
 
-    platform::Backend& Backend() override { return backend_; }
+std::string RoleName(LONG role) {
+    switch (role) {
+        case ROLE_SYSTEM_CLIENT:
+            return "window";
+        case ROLE_SYSTEM_STATICTEXT:
+            return "static text";
+        case ROLE_SYSTEM_GRAPHIC:
+            return "graphic";
+        case ROLE_SYSTEM_PUSHBUTTON:
+            return "push button";
+        default:
+            return "role " + std::to_string(role);
+    }
+}
+
+std::string Narrow(BSTR text) {
+    std::string result;
+    if (text != nullptr) {
+        const int length = static_cast<int>(SysStringLen(text));
+        const int bytes =
+            WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+        result.resize(static_cast<std::size_t>(bytes));
+        WideCharToMultiByte(CP_UTF8, 0, text, length, result.data(), bytes, nullptr, nullptr);
+        SysFreeString(text);
+    }
+    return result;
+}
+
+VARIANT Child(LONG id) {
+    VARIANT child;
+    VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = id;
+    return child;
+}
+
+class Win32Driver : private Win32BackendHolder, public Driver {
+public:
+    explicit Win32Driver(HINSTANCE instance) : Win32BackendHolder(instance), Driver(win32_) {}
 
     void Press(forms::Form& form, forms::Point client) override {
         SendMessageW(Handle(form), WM_LBUTTONDOWN, MK_LBUTTON, ClientLParam(client));
-        backend_.DispatchPending();
+        win32_.DispatchPending();
     }
     void Release(forms::Form& form, forms::Point client) override {
         SendMessageW(Handle(form), WM_LBUTTONUP, 0, ClientLParam(client));
-        backend_.DispatchPending();
+        win32_.DispatchPending();
     }
     void LoseMouse(forms::Form&) override {
         ReleaseCapture();  // the window that held it hears WM_CAPTURECHANGED
-        backend_.DispatchPending();
+        win32_.DispatchPending();
     }
 
     void Key(forms::Form& form, forms::Key key, int repeats) override {
@@ -75,17 +124,17 @@ public:
             PostMessageW(target, WM_KEYDOWN, code, KeyLParam(code, i > 0, false));
         }
         PostMessageW(target, WM_KEYUP, code, KeyLParam(code, true, true));
-        backend_.DispatchPending();
+        win32_.DispatchPending();
     }
 
     void ClickButton(forms::Form& form) override {
         SendMessageW(Window(form).ButtonHandle(), BM_CLICK, 0, 0);
-        backend_.DispatchPending();
+        win32_.DispatchPending();
     }
 
     void RequestClose(forms::Form& form) override {
         SendMessageW(Handle(form), WM_CLOSE, 0, 0);
-        backend_.DispatchPending();
+        win32_.DispatchPending();
     }
 
     void Run() override {
@@ -93,7 +142,7 @@ public:
         const UINT_PTR timer =
             SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(2); });
         try {
-            backend_.Run();
+            win32_.Run();
         } catch (...) {
             KillTimer(nullptr, timer);
             throw;
@@ -103,12 +152,12 @@ public:
 
     bool IsVisible(forms::Form& form) override { return IsWindowVisible(Handle(form)) != FALSE; }
     bool IsActive(forms::Form& form) override {
-        backend_.DispatchPending();
+        win32_.DispatchPending();
         return GetActiveWindow() == Handle(form);
     }
 
     Image Render(forms::Form& form) override {
-        backend_.DispatchPending();
+        win32_.DispatchPending();
         const HWND window = Handle(form);
         RECT client{};
         GetClientRect(window, &client);
@@ -139,16 +188,175 @@ public:
         return image;
     }
 
+    std::vector<ReaderView> Read(forms::Form& form) override {
+        win32_.DispatchPending();
+        const HWND window = Handle(form);
+        platform::win32::ComPtr<IAccessible> reader = ReaderOf(window);
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        long count = 0;
+        reader->get_accChildCount(&count);
+        std::vector<ReaderView> views;
+        for (LONG id = CHILDID_SELF; id <= count; ++id) {
+            const VARIANT child = Child(id);
+            ReaderView view;
+            BSTR text = nullptr;
+            reader->get_accName(child, &text);
+            view.name = Narrow(text);
+            text = nullptr;
+            reader->get_accDescription(child, &text);
+            view.description = Narrow(text);
+            VARIANT role;
+            VariantInit(&role);
+            reader->get_accRole(child, &role);
+            view.role = RoleName(role.vt == VT_I4 ? role.lVal : -1);
+            long left = 0, top = 0, width = 0, height = 0;
+            reader->accLocation(&left, &top, &width, &height, child);
+            view.rect = {left - origin.x, top - origin.y, width, height};
+            text = nullptr;
+            view.hasAction = reader->get_accDefaultAction(child, &text) == S_OK;
+            Narrow(text);
+            views.push_back(std::move(view));
+        }
+        return views;
+    }
+
+    void DoReaderAction(forms::Form& form, int child) override {
+        platform::win32::ComPtr<IAccessible> reader = ReaderOf(Handle(form));
+        reader->accDoDefaultAction(Child(child + 1));
+        win32_.DispatchPending();
+    }
+
+    // The window's client object, as a reader in this process gets it.
+    static platform::win32::ComPtr<IAccessible> ReaderOf(HWND window) {
+        platform::win32::ComPtr<IAccessible> reader;
+        AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                   platform::win32::kIidIAccessible,
+                                   reinterpret_cast<void**>(reader.Put()));
+        return reader;
+    }
+
+    HWND Handle(forms::Form& form) { return Window(form).Handle(); }
+
 private:
     platform::win32::FormWindow& Window(forms::Form& form) {
         return dynamic_cast<platform::win32::FormWindow&>(HostOf(form));
     }
-    HWND Handle(forms::Form& form) { return Window(form).Handle(); }
-
-    platform::win32::Win32Backend backend_;
 };
 
 Win32Driver* driver = nullptr;
+
+// What only MSAA has: navigation, hit-testing, focus, and an object that outlives
+// its window.
+class Win32Readers : public testing::Test {
+protected:
+    Win32Readers() { program_.StartUp(); }
+
+    platform::win32::ComPtr<IAccessible> MainWindowReader() {
+        return Win32Driver::ReaderOf(driver->Handle(program_.Form1()));
+    }
+    LONG ChildIdOf(std::string_view control) {
+        const forms::AccessibleWindow model = forms::DescribeForReaders(program_.Form1());
+        for (std::size_t i = 0; i < model.children.size(); ++i) {
+            if (model.children[i].control == program_.Form1().ControlIndex(control)) {
+                return static_cast<LONG>(i + 1);
+            }
+        }
+        return -1;
+    }
+
+    app::Program program_{driver->Backend(), [] { return std::string("10-10-1998"); }};
+};
+
+LONG Id(const VARIANT& child) {
+    return child.vt == VT_I4 ? child.lVal : -1;
+}
+
+TEST_F(Win32Readers, NavigationWalksTheChildrenInReadingOrder) {
+    const auto reader = MainWindowReader();
+    ASSERT_TRUE(reader);
+    long count = 0;
+    ASSERT_EQ(reader->get_accChildCount(&count), S_OK);
+    VARIANT next;
+    ASSERT_EQ(reader->accNavigate(NAVDIR_FIRSTCHILD, Child(CHILDID_SELF), &next), S_OK);
+    std::vector<LONG> visited;
+    while (Id(next) > 0) {
+        visited.push_back(Id(next));
+        const VARIANT from = next;
+        if (reader->accNavigate(NAVDIR_NEXT, from, &next) != S_OK) {
+            break;
+        }
+    }
+    std::vector<LONG> all(static_cast<std::size_t>(count));
+    for (LONG i = 0; i < count; ++i) {
+        all[static_cast<std::size_t>(i)] = i + 1;
+    }
+    EXPECT_EQ(visited, all);
+    ASSERT_EQ(reader->accNavigate(NAVDIR_LASTCHILD, Child(CHILDID_SELF), &next), S_OK);
+    EXPECT_EQ(Id(next), count);
+    EXPECT_EQ(reader->accNavigate(NAVDIR_PREVIOUS, Child(1), &next), S_FALSE);
+}
+
+TEST_F(Win32Readers, HitTestingFindsTheControlAClickWouldReachAndSkipsDecoration) {
+    const auto reader = MainWindowReader();
+    ASSERT_TRUE(reader);
+    const HWND window = driver->Handle(program_.Form1());
+    const auto hit = [&](forms::Point client) {
+        POINT screen{client.x, client.y};
+        ClientToScreen(window, &screen);
+        VARIANT child;
+        reader->accHitTest(screen.x, screen.y, &child);
+        return Id(child);
+    };
+    const forms::Rect logo =
+        program_.Form1().Layout().controls[program_.Form1().ControlIndex(ui::Form1::kLogo)].rect;
+    EXPECT_EQ(hit({logo.left + 5, logo.top + 5}), ChildIdOf(ui::Form1::kLogo));
+    EXPECT_EQ(hit({20, 210}), CHILDID_SELF) << "only the starfield lies there";
+    VARIANT outside;
+    EXPECT_EQ(reader->accHitTest(-30000, -30000, &outside), S_FALSE);
+}
+
+TEST_F(Win32Readers, TheFocusedButtonIsTheFocusedChild) {
+    const auto reader = MainWindowReader();
+    ASSERT_TRUE(reader);
+    VARIANT focus;
+    ASSERT_EQ(reader->get_accFocus(&focus), S_OK);
+    EXPECT_EQ(Id(focus), ChildIdOf(ui::Form1::kEndButton));
+    VARIANT state;
+    ASSERT_EQ(reader->get_accState(Child(Id(focus)), &state), S_OK);
+    EXPECT_EQ(state.lVal & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED),
+              STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
+    VARIANT role;
+    ASSERT_EQ(reader->get_accRole(Child(ChildIdOf(ui::Form1::kCount)), &role), S_OK);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_STATICTEXT);
+    BSTR action = nullptr;
+    EXPECT_EQ(reader->get_accDefaultAction(Child(ChildIdOf(ui::Form1::kCount)), &action),
+              DISP_E_MEMBERNOTFOUND)
+        << "the count has no click handler";
+    EXPECT_EQ(reader->accDoDefaultAction(Child(ChildIdOf(ui::Form1::kCount))),
+              DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(reader->get_accName(Child(99), &action), E_INVALIDARG);
+}
+
+TEST(Win32ReaderLifetime, AClientHoldingTheObjectPastItsWindowIsToldTheWindowIsGone) {
+    platform::win32::ComPtr<IAccessible> held;
+    {
+        app::Program program(driver->Backend(), [] { return std::string("10-10-1998"); });
+        program.StartUp();
+        held = Win32Driver::ReaderOf(driver->Handle(program.Form1()));
+        ASSERT_TRUE(held);
+        BSTR name = nullptr;
+        ASSERT_EQ(held->get_accName(Child(CHILDID_SELF), &name), S_OK);
+        EXPECT_EQ(Narrow(name), "Velmora: The Ombrelith Countdown");
+    }  // the program and its windows are gone
+    BSTR name = nullptr;
+    EXPECT_EQ(held->get_accName(Child(CHILDID_SELF), &name), RPC_E_DISCONNECTED);
+    long count = 0;
+    EXPECT_EQ(held->get_accChildCount(&count), RPC_E_DISCONNECTED);
+    EXPECT_EQ(held->accDoDefaultAction(Child(1)), RPC_E_DISCONNECTED);
+    VARIANT child;
+    EXPECT_EQ(held->accHitTest(0, 0, &child), RPC_E_DISCONNECTED);
+}  // the reader's last reference goes here, long after the window
 
 }  // namespace
 

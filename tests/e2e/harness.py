@@ -206,6 +206,72 @@ class Build:
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+SCREEN_COORDINATES = 0  # AT-SPI's coordinate type for extents on the screen
+
+
+class ScreenReader:
+    """What a screen reader does on the display: it starts the accessibility bus,
+    switches accessibility on over D-Bus and reads programs' trees with pyatspi.
+    Needs a session bus."""
+
+    def __init__(self, display):
+        self.launcher = subprocess.Popen(
+            ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=display.env(),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        # Set, and waited for: a program that starts earlier finds it off.
+        wait_for(lambda: subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+             "string:IsEnabled", "variant:boolean:true"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0,
+            10, what="the accessibility bus")
+        os.environ["DISPLAY"] = display.name
+        import pyatspi  # only here: it needs the bus and the display
+        from gi.repository import GLib
+        self.pyatspi, self.context = pyatspi, GLib.MainContext.default()
+
+    def close(self):
+        # The launcher, its bus and the registry that bus started: one process group.
+        try:
+            os.killpg(self.launcher.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        self.launcher.wait(timeout=10)
+
+    def _pump(self):
+        while self.context.iteration(False):
+            pass
+
+    def frame(self, caption, timeout=15):
+        """The window named caption, as the reader finds it."""
+        def find():
+            self._pump()
+            for app in self.pyatspi.Registry.getDesktop(0):
+                for frame in (app or []):
+                    if frame is not None and frame.name == caption:
+                        return frame
+            return None
+        return wait_for(find, timeout, what=f"a reader's window {caption!r}")
+
+    def children(self, node):
+        self._pump()
+        return [node.getChildAtIndex(i) for i in range(node.childCount)]
+
+    def child_named(self, node, name):
+        for child in self.children(node):
+            if child.name == name:
+                return child
+        raise AssertionError(f"no child named {name!r}")
+
+    def press(self, node):
+        """The node's default action, as a reader's user asks for it."""
+        action = node.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        if not names:
+            raise AssertionError(f"{node.name!r} has no action")
+        action.doAction(0)
+
+
 class StartFailed(Exception):
     """The run ended before its main window showed."""
 

@@ -421,6 +421,72 @@ class NativeWindowStateTest(ProgramTest):
         self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR", self.display.properties(about))
 
 
+class ScreenReaderTest(ProgramTest):
+    """The native program as a screen reader reads it over AT-SPI: the reader turns
+    accessibility on over D-Bus, as readers do, before the program starts. Runs
+    inside a session bus of its own (dbus-run-session)."""
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.program.endswith(".exe"):
+            raise unittest.SkipTest("Wine cannot hand MSAA objects to another process")
+        if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+            raise unittest.SkipTest("needs a session bus: run it under dbus-run-session")
+        super().setUpClass()
+        cls.reader = harness.ScreenReader(cls.display)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.reader.close()
+        super().tearDownClass()
+
+    def names(self, frame):
+        return [child.name for child in self.reader.children(frame)]
+
+    def test_the_main_window_reads_its_count_and_every_text_in_reading_order(self):
+        self.start("10-10-1998")
+        frame = self.reader.frame(MAIN_CAPTION)
+        self.assertEqual(frame.description,
+                         "There are 223 days left to the premiere of VELMORA: The Ombrelith")
+        children = self.reader.children(frame)
+        self.assertEqual([(child.getRoleName(), child.name) for child in children], [
+            ("push button", "X"),
+            ("label", "There are"),
+            ("label", "223"),
+            ("label", "days left to the premiere of"),
+            ("label", "VELMORA:"),
+            ("image", "About the countdown"),
+            ("label", "The Ombrelith"),
+        ])
+        self.assertEqual(children[5].description, "Opens the about window")
+        # Where the reader says the count stands is where it is drawn.
+        box = children[2].queryComponent().getExtents(harness.SCREEN_COORDINATES)
+        x, y = self.main_origin
+        self.assertTrue(box.x <= x + COUNT[0] < box.x + box.width and
+                        box.y <= y + COUNT[1] < box.y + box.height, box)
+
+    def test_the_logos_action_opens_the_about_window_and_the_about_logos_comes_back(self):
+        self.start("10-10-1998")
+        main = self.reader.frame(MAIN_CAPTION)
+        self.reader.press(self.reader.child_named(main, "About the countdown"))
+        about_window = self.display.wait_visible(ABOUT_CAPTION)
+        self.display.wait_hidden(MAIN_CAPTION)
+        about = self.reader.frame(ABOUT_CAPTION)
+        self.assertEqual(self.names(about), [
+            "The Ombrelith Countdown", "Tomas Wren's logo", "by Tomas Wren",
+            "Send your comments to:", "Film banner", "www.wren.example/countdown",
+            "tomas@wren.example"])
+        self.reader.press(self.reader.child_named(about, "Tomas Wren's logo"))
+        self.display.wait_visible(MAIN_CAPTION)
+        self.assertFalse(self.display.windows_named(ABOUT_CAPTION), about_window)
+
+    def test_the_notice_reads_whole_on_the_premiere_day(self):
+        self.start("05-21-1999")
+        notice = self.reader.frame(NOTICE_CAPTION)
+        self.assertEqual(self.names(notice), ["Go to the theater right NOW!!"])
+        self.assertEqual(notice.description, "Go to the theater right NOW!!")
+
+
 def is_red(pixel):
     r, g, b = pixel
     return r > 180 and g < 80 and b < 80
@@ -618,9 +684,10 @@ class ResourcesTest(unittest.TestCase):
                               capture_output=True, text=True, check=True).stdout
         dlls = sorted(line.split(":")[1].strip().lower() for line in dump.splitlines()
                       if "DLL Name:" in line)
-        self.assertTrue(dlls)
-        for dll in dlls:
-            self.assertNotRegex(dll, r"libstdc|libgcc|winpthread|qt|mingw")
+        # The system's own DLLs, every one of them on any Windows: USER, GDI, COM for
+        # WIC, and MSAA with its automation types for screen readers.
+        self.assertEqual(dlls, ["gdi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll",
+                                "oleacc.dll", "oleaut32.dll", "user32.dll"])
 
 
 def main():

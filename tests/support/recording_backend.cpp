@@ -26,6 +26,9 @@ public:
         backend_.Record("move " + name_ + " to " + At(screen));
     }
     void Repaint() override { backend_.Record("repaint " + name_); }
+    void TextChanged(std::size_t control) override {
+        backend_.Record("text of " + name_ + " " + form_.Design().controls.at(control).name);
+    }
 
 private:
     RecordingBackend& backend_;

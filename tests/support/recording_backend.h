@@ -33,7 +33,7 @@ public:
 
     // What happened, in order: "create Form1 at 288,274", "move Form2 to 286,268",
     // "show Form1", "show Form3 without activating", "hide Form1", "repaint Form1",
-    // "error <what>", "end".
+    // "text of Form1 Label7", "error <what>", "end".
     const std::vector<std::string>& Log() const { return log_; }
     void ClearLog() { log_.clear(); }
     bool Ended() const { return ended_; }

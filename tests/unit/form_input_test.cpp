@@ -196,7 +196,8 @@ TEST(FormText, SettingALabelsTextLaysItOutAgainAndRepaints) {
     form.SetText("Count", "-12345");
     EXPECT_EQ(form.Text("Count"), "-12345");
     EXPECT_EQ(form.Layout().controls[0].rect, (Rect{10, 10, 60, 25}));
-    EXPECT_EQ(backend.Log().back(), "repaint Texts");
+    const std::vector<std::string> tail(backend.Log().end() - 2, backend.Log().end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"repaint Texts", "text of Texts Count"}));
     EXPECT_THROW(form.SetText("Missing", "x"), std::out_of_range);
 }
 

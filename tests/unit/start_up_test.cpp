@@ -30,8 +30,8 @@ TEST(StartUp, BuildsHiddenCountsThenShowsTheMainWindowCentred) {
     const std::vector<std::string> expected{
         "create Form1 at 288,274",  // hidden
         "repaint Form1",            // the count replaces the design's placeholder
-        "move Form1 to 288,274",
-        "show Form1",
+        "text of Form1 Label7",     // and a screen reader hears of it
+        "move Form1 to 288,274",   "show Form1",
     };
     EXPECT_EQ(run.backend.Log(), expected);
     EXPECT_EQ(run.program.Form1().Text(ui::Form1::kCount), "223");

@@ -1,0 +1,163 @@
+// What a screen reader finds in each window: the engine's model, at 96 and 144
+// DPI, and its default actions, which click through the same dispatch as the mouse.
+#include "forms/accessibility.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+
+namespace {
+
+using forms::AccessibleRole;
+using testsupport::ProgramRun;
+
+// A child as a reader hears it: its role, its name and whether it has an action.
+struct Heard {
+    AccessibleRole role;
+    std::string name;
+    bool action;
+    friend bool operator==(const Heard&, const Heard&) = default;
+};
+
+void PrintTo(const Heard& h, std::ostream* os) {
+    *os << static_cast<int>(h.role) << " \"" << h.name << "\"" << (h.action ? " +action" : "");
+}
+
+std::vector<Heard> HeardIn(const forms::AccessibleWindow& model) {
+    std::vector<Heard> heard;
+    for (const forms::AccessibleElement& child : model.children) {
+        heard.push_back({child.role, child.name, child.hasDefaultAction});
+    }
+    return heard;
+}
+
+const std::vector<Heard> kMainWindow{
+    {AccessibleRole::PushButton, "X", true},  // at the very top, to the right
+    {AccessibleRole::StaticText, "There are", false},
+    {AccessibleRole::StaticText, "223", false},
+    {AccessibleRole::StaticText, "days left to the premiere of", false},
+    {AccessibleRole::StaticText, "VELMORA:", false},
+    {AccessibleRole::Graphic, "About the countdown", true},
+    {AccessibleRole::StaticText, "The Ombrelith", false},
+};
+
+class AtDpi : public testing::TestWithParam<int> {};
+
+TEST_P(AtDpi, TheMainWindowReadsTheCountInOneSentenceAndHidesTheStarfield) {
+    ProgramRun run("10-10-1998", GetParam(), {1920, 1080});
+    run.program.StartUp();
+    const ui::Form1& main = run.program.Form1();
+    const forms::AccessibleWindow model = forms::DescribeForReaders(main);
+    EXPECT_EQ(model.window.name, "Velmora: The Ombrelith Countdown");
+    EXPECT_EQ(model.window.description,
+              "There are 223 days left to the premiere of VELMORA: The Ombrelith");
+    EXPECT_EQ(HeardIn(model), kMainWindow);
+
+    // Where each child stands is where the layout put it, cut to the client area.
+    const forms::Size client = main.Layout().clientSize;
+    for (const forms::AccessibleElement& child : model.children) {
+        ASSERT_TRUE(child.control.has_value());
+        EXPECT_EQ(child.rect, forms::Intersect(main.Layout().controls[*child.control].rect,
+                                               {0, 0, client.width, client.height}))
+            << child.name;
+    }
+    const forms::AccessibleElement* logo = model.ChildFor(main.ControlIndex(ui::Form1::kLogo));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->description, "Opens the about window");
+    const forms::AccessibleElement& button = model.children.front();
+    EXPECT_TRUE(button.focusable);
+    EXPECT_EQ(button.rect.Right(), client.width) << "the button's hidden columns are left out";
+    EXPECT_EQ(model.ChildFor(main.ControlIndex("Image2")), nullptr) << "the starfield decorates";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AtDpi, testing::Values(96, 144),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "At" + std::to_string(info.param);
+                         });
+
+TEST(Readers, FindThePicturesOfTheAboutWindowByNameButNotItsRule) {
+    ProgramRun run;
+    run.program.StartUp();
+    ui::Form2& about = run.program.Form2();
+    const forms::AccessibleWindow model = forms::DescribeForReaders(about);
+    const std::vector<Heard> expected{
+        {AccessibleRole::StaticText, "The Ombrelith Countdown", false},
+        {AccessibleRole::Graphic, "Tomas Wren's logo", true},
+        {AccessibleRole::StaticText, "by Tomas Wren", false},
+        {AccessibleRole::StaticText, "Send your comments to:", false},
+        {AccessibleRole::Graphic, "Film banner", true},
+        {AccessibleRole::StaticText, "www.wren.example/countdown", true},
+        {AccessibleRole::StaticText, "tomas@wren.example", true},
+    };
+    EXPECT_EQ(HeardIn(model), expected);
+    EXPECT_EQ(model.window.name, "Zentharo");
+    EXPECT_TRUE(model.window.hasDefaultAction) << "a click on its bare surface returns";
+    EXPECT_EQ(model.ChildFor(about.ControlIndex("Line1")), nullptr);
+    for (const forms::AccessibleElement& child : model.children) {
+        EXPECT_EQ(child.description, child.hasDefaultAction ? "Returns to the countdown" : "")
+            << child.name;
+    }
+}
+
+TEST(Readers, HearTheWholeNoticeEvenWhereItsLabelCutsItOff) {
+    ProgramRun run("05-21-1999");
+    run.program.StartUp();
+    const forms::AccessibleWindow model = forms::DescribeForReaders(run.program.Form3());
+    EXPECT_EQ(
+        HeardIn(model),
+        (std::vector<Heard>{{AccessibleRole::StaticText, "Go to the theater right NOW!!", true}}));
+    EXPECT_EQ(model.window.description, "Go to the theater right NOW!!");
+    EXPECT_EQ(model.children.front().description, "Hides this notice");
+}
+
+TEST(Readers, FollowTheTextAsItChanges) {
+    ProgramRun run("01-01-2000");
+    run.program.StartUp();
+    const forms::AccessibleWindow model = forms::DescribeForReaders(run.program.Form1());
+    EXPECT_EQ(model.children[2].name, "36300");
+    EXPECT_NE(model.window.description.find(" 36300 days left"), std::string::npos);
+}
+
+// The reader's actions ----------------------------------------------------------
+
+TEST(ReaderActions, OpenTheAboutWindowAndComeBackExactlyAsClicksDo) {
+    ProgramRun run;
+    run.program.StartUp();
+    run.backend.ClearLog();
+    run.program.Form1().DefaultAction(run.program.Form1().ControlIndex(ui::Form1::kLogo));
+    EXPECT_EQ(run.backend.Log(), (std::vector<std::string>{"hide Form1", "create Form2 at 286,268",
+                                                           "move Form2 to 286,268", "show Form2"}));
+    run.backend.ClearLog();
+    run.program.Form2().DefaultAction(std::nullopt);  // the window's own click
+    EXPECT_EQ(run.backend.Log(), (std::vector<std::string>{"hide Form2", "show Form1"}));
+}
+
+TEST(ReaderActions, TheButtonsActionEndsTheProgramAndTheNoticesHidesIt) {
+    ProgramRun run("05-21-1999");
+    run.program.StartUp();
+    run.backend.ClearLog();
+    ui::Form3& notice = run.program.Form3();
+    notice.DefaultAction(notice.ControlIndex(ui::Form3::kNotice));
+    EXPECT_EQ(run.backend.Log(), (std::vector<std::string>{"hide Form3"}));
+    EXPECT_THROW(
+        run.program.Form1().DefaultAction(run.program.Form1().ControlIndex(ui::Form1::kEndButton)),
+        testsupport::ProgramEnded);
+}
+
+TEST(ReaderActions, ControlsWithoutAHandlerOrOnAHiddenWindowDoNothing) {
+    ProgramRun run;
+    run.program.StartUp();
+    run.backend.ClearLog();
+    ui::Form1& main = run.program.Form1();
+    main.DefaultAction(main.ControlIndex(ui::Form1::kCount));
+    main.DefaultAction(std::nullopt);
+    main.Hide();
+    run.backend.ClearLog();
+    main.DefaultAction(main.ControlIndex(ui::Form1::kLogo));
+    EXPECT_TRUE(run.backend.Log().empty());
+}
+
+}  // namespace
