@@ -13,6 +13,14 @@ endif()
 option(COUNTDOWN_SANITIZE "Also build the unit tests with ASan and UBSan"
        ${countdown_sanitize_default})
 
+# The Windows program comes out the same, byte for byte, whichever folder it is
+# built in and whenever: the compiler writes no build paths, the linker no time.
+if(MINGW)
+    add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=>"
+                        "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_BINARY_DIR}/=>")
+    add_link_options(LINKER:--no-insert-timestamp)
+endif()
+
 # Designs are written with designated initializers that leave defaulted members
 # out on purpose, which GCC 12 would flag as missing initializers.
 add_library(countdown_warnings INTERFACE)
