@@ -14,6 +14,8 @@
 
 // The version as people read it: the minor number always has two digits.
 #define COUNTDOWN_VERSION_TEXT "2.05"
+// The day this version was released (ISO 8601), for the Linux metadata and package.
+#define COUNTDOWN_RELEASE_DATE "2026-12-13"
 
 #define COUNTDOWN_COMPANY_NAME "Tomas Wren"
 #define COUNTDOWN_PRODUCT_NAME "Velmora: The Ombrelith Countdown"

@@ -4,7 +4,7 @@
 #
 # Sets COUNTDOWN_VERSION_MAJOR, _MINOR, _REVISION and _BUILD (numbers), and each
 # text macro of the header under its own name: COUNTDOWN_VERSION_TEXT ("2.05"),
-# COUNTDOWN_PRODUCT_NAME, COUNTDOWN_COMPANY_NAME, ...
+# COUNTDOWN_RELEASE_DATE ("2026-12-13"), COUNTDOWN_PRODUCT_NAME, COUNTDOWN_COMPANY_NAME, ...
 
 set(countdown_version_header ${CMAKE_CURRENT_LIST_DIR}/../app/version.h)
 cmake_path(NORMAL_PATH countdown_version_header)
@@ -22,7 +22,7 @@ foreach(definition IN LISTS definitions)
 endforeach()
 foreach(required COUNTDOWN_VERSION_MAJOR COUNTDOWN_VERSION_MINOR COUNTDOWN_VERSION_REVISION
                  COUNTDOWN_VERSION_BUILD COUNTDOWN_VERSION_TEXT COUNTDOWN_PRODUCT_NAME
-                 COUNTDOWN_COMPANY_NAME)
+                 COUNTDOWN_COMPANY_NAME COUNTDOWN_RELEASE_DATE)
     if(NOT DEFINED ${required})
         message(FATAL_ERROR "${countdown_version_header} defines no ${required}")
     endif()
