@@ -1,0 +1,22 @@
+# Read by cpack once for each generator (CPACK_PROJECT_CONFIG_FILE): each package
+# takes its files from its own build.
+
+if(CPACK_GENERATOR STREQUAL "ZIP")
+    # The Windows program's install: countdown.exe and README.txt, at the top of
+    # the archive.
+    set(CPACK_INSTALL_CMAKE_PROJECTS "${CPACK_COUNTDOWN_WINDOWS_BUILD};countdown;ALL;/")
+    set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-windows-x64")
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+    set(CPACK_COUNTDOWN_DIST_PATTERN "${CPACK_PACKAGE_NAME}-*-windows-x64.zip")
+elseif(CPACK_GENERATOR STREQUAL "DEB")
+    # The Linux program as `cmake --install` lays it out, with the files Debian
+    # asks of every package. The program was linked stripped on Windows only, so
+    # strip it here.
+    set(CPACK_INSTALL_CMAKE_PROJECTS
+        "${CPACK_COUNTDOWN_LINUX_BUILD};countdown;ALL;/"
+        "${CPACK_COUNTDOWN_LINUX_BUILD};countdown;debian;/")
+    set(CPACK_STRIP_FILES ON)
+    set(CPACK_COUNTDOWN_DIST_PATTERN "${CPACK_PACKAGE_NAME}_*.deb")
+else()
+    message(FATAL_ERROR "The release makes no ${CPACK_GENERATOR} package")
+endif()

@@ -1,0 +1,22 @@
+# Run by cpack after each package is made (CPACK_POST_BUILD_SCRIPTS): puts the
+# package into dist/ in place of any earlier one of its kind, and lists the
+# SHA-256 of every file there in SHA256SUMS, as `sha256sum -c` reads it.
+
+set(dist ${CPACK_COUNTDOWN_DIST})
+file(MAKE_DIRECTORY ${dist})
+file(GLOB earlier ${dist}/${CPACK_COUNTDOWN_DIST_PATTERN})
+if(earlier)
+    file(REMOVE ${earlier})
+endif()
+file(COPY ${CPACK_PACKAGE_FILES} DESTINATION ${dist})
+
+file(GLOB packages RELATIVE ${dist} ${dist}/*)
+list(REMOVE_ITEM packages SHA256SUMS)
+list(SORT packages)
+set(sums "")
+foreach(package IN LISTS packages)
+    file(SHA256 ${dist}/${package} sum)
+    string(APPEND sums "${sum}  ${package}\n")
+endforeach()
+file(WRITE ${dist}/SHA256SUMS "${sums}")
+message(STATUS "dist: ${CPACK_PACKAGE_FILES} copied to ${dist}, SHA256SUMS written")
