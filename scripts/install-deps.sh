@@ -13,6 +13,10 @@ COUNTDOWN_FONT_PACKAGES=(
     fonts-liberation fonts-comic-neue fonts-bebas-neue fonts-dejavu-core
 )
 
+# Making the release packages (dpkg-shlibdeps and the file tool for the .deb's
+# dependencies) and checking them.
+COUNTDOWN_RELEASE_PACKAGES=(dpkg-dev file lintian)
+
 # Running the Windows program on Linux.
 COUNTDOWN_WINE_PACKAGES=(wine wine64)
 
