@@ -1,0 +1,230 @@
+#!/usr/bin/python3
+"""Checks of the release packages in dist/, as a user gets them.
+
+Usage: packages.py --dist DIR --version TEXT [--source DIR] [unittest names...]
+       packages.py --dist DIR --version TEXT --unpack DIR
+The second form unpacks the zip into DIR/zip and the .deb into DIR/deb-root, for
+the end-to-end suite to run the programs from there. Both exit with 77 when the
+packages are not made (cmake --workflow --preset release makes them).
+"""
+
+import argparse
+import hashlib
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+OPTIONS = argparse.Namespace()
+
+PRODUCT_NAME = "Velmora: The Ombrelith Countdown"
+LARGEST_EXE = 400 * 1024
+# What the .deb's dependencies must name besides what dpkg-shlibdeps finds: the
+# fonts that stand in for the Windows fonts the windows ask for.
+STAND_IN_FONT_PACKAGES = ["fonts-comic-neue", "fonts-bebas-neue", "fonts-liberation"]
+# lintian warnings the package is known to draw, and why they stay.
+ACCEPTED_LINTIAN_WARNINGS = {
+    # The program takes no options and prints nothing; its desktop entry and
+    # AppStream metadata say what it is.
+    "no-manual-page",
+}
+
+
+def zip_name():
+    return f"countdown-{OPTIONS.version}-windows-x64.zip"
+
+
+def deb_name():
+    architecture = subprocess.run(["dpkg", "--print-architecture"], capture_output=True,
+                                  text=True, check=True).stdout.strip()
+    return f"countdown_{OPTIONS.version}_{architecture}.deb"
+
+
+def in_dist(name):
+    return os.path.join(OPTIONS.dist, name)
+
+
+def sha256(data):
+    return hashlib.sha256(data).hexdigest()
+
+
+def zipped_exe():
+    with zipfile.ZipFile(in_dist(zip_name())) as archive:
+        return archive.read("countdown.exe")
+
+
+class PortableExecutable:
+    """The headers of a PE image that say whether it carries symbols, debug
+    sections or a link time."""
+
+    def __init__(self, data):
+        (pe_offset,) = struct.unpack_from("<I", data, 0x3C)
+        if data[:2] != b"MZ" or data[pe_offset:pe_offset + 4] != b"PE\0\0":
+            raise AssertionError("not a PE image")
+        (self.machine, sections, self.time_stamp, self.symbol_table, self.symbols,
+         optional_size, _) = struct.unpack_from("<HHIIIHH", data, pe_offset + 4)
+        table = pe_offset + 24 + optional_size
+        self.section_names = [data[table + 40 * i:table + 40 * i + 8].rstrip(b"\0").decode()
+                              for i in range(sections)]
+
+
+class ZipTest(unittest.TestCase):
+    """The Windows download: the program and a read-me, nothing else."""
+
+    def setUp(self):
+        self.archive = zipfile.ZipFile(in_dist(zip_name()))
+        self.addCleanup(self.archive.close)
+
+    def test_holds_exactly_the_program_and_its_read_me_at_the_top(self):
+        self.assertEqual(sorted(self.archive.namelist()), ["README.txt", "countdown.exe"])
+        self.assertIsNone(self.archive.testzip())
+
+    def test_the_program_is_stripped_small_and_carries_no_link_time(self):
+        data = self.archive.read("countdown.exe")
+        self.assertLessEqual(len(data), LARGEST_EXE)
+        image = PortableExecutable(data)
+        self.assertEqual(image.machine, 0x8664)  # x64
+        self.assertEqual((image.symbol_table, image.symbols), (0, 0))
+        # Debug sections have long names, which only an unstripped image can hold
+        # (as "/n", an offset into its symbols' string table).
+        for name in image.section_names:
+            self.assertFalse(name.startswith((".debug", "/")), image.section_names)
+        self.assertEqual(image.time_stamp, 0)
+
+    def test_the_read_me_says_what_it_is_that_it_needs_nothing_and_how_to_end_it(self):
+        text = self.archive.read("README.txt").decode("ascii")
+        self.assertTrue(text.startswith(f"{PRODUCT_NAME} {OPTIONS.version}\r\n"), text[:80])
+        self.assertNotIn("\n", text.replace("\r\n", ""), "a line end without CR")
+        words = " ".join(text.split())
+        for phrase in ["days left to the premiere", "needs nothing installed",
+                       'click the "X" button', "press Enter or Space"]:
+            self.assertIn(phrase, words)
+
+
+class ReproducibleBuildTest(unittest.TestCase):
+    """A second build of the Windows program, from scratch in another folder and
+    at another time, gives the program in the zip byte for byte."""
+
+    def test_a_build_in_another_folder_gives_the_same_program(self):
+        shipped = zipped_exe()
+        folder = tempfile.mkdtemp(prefix="countdown-second-windows-build-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        settings = os.path.join(OPTIONS.source, "packaging", "windows-release.cmake")
+        subprocess.run(["cmake", "-S", OPTIONS.source, "-B", folder, "-G", "Ninja",
+                        "-C", settings], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", folder, "--target", "countdown"], check=True,
+                       stdout=subprocess.DEVNULL)
+        with open(os.path.join(folder, "countdown.exe"), "rb") as built:
+            self.assertEqual(sha256(built.read()), sha256(shipped))
+
+
+class DebTest(unittest.TestCase):
+    """The Debian package: what dpkg-deb says of it."""
+
+    def dpkg_deb(self, *args):
+        return subprocess.run(["dpkg-deb", *args, in_dist(deb_name())], capture_output=True,
+                              text=True, check=True).stdout
+
+    def test_names_itself_its_version_section_maintainer_and_description(self):
+        info = self.dpkg_deb("--info")
+        fields = dict(re.findall(r"^ ([A-Za-z-]+): (.*)$", info, re.MULTILINE))
+        self.assertEqual(fields["Package"], "countdown")
+        self.assertEqual(fields["Version"], OPTIONS.version)
+        self.assertEqual(fields["Section"], "utils")
+        self.assertRegex(fields["Maintainer"], r"^[^<>]+ <[^@<>\s]+@[^@<>\s]+>$")
+        self.assertTrue(fields["Description"].strip())
+        # The long description follows the summary, one space in.
+        self.assertRegex(info, r"\n Description: .+\n  \S")
+
+    def test_depends_on_qt_widgets_and_on_the_stand_in_fonts(self):
+        info = self.dpkg_deb("--info")
+        depends = re.search(r"^ Depends: (.*)$", info, re.MULTILINE).group(1)
+        packages = [re.match(r"[a-z0-9.+-]+", item.strip()).group(0)
+                    for item in depends.split(",")]
+        # dpkg-shlibdeps found these in the program itself.
+        for library in ["libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6"]:
+            self.assertIn(library, packages)
+        for font in STAND_IN_FONT_PACKAGES:
+            self.assertIn(font, packages)
+
+    def test_holds_the_program_its_desktop_files_and_debians_documents(self):
+        listing = self.dpkg_deb("--contents")
+        files = {}
+        for line in listing.splitlines():
+            mode, owner, _, _, _, path = line.split(None, 5)
+            self.assertEqual(owner, "root/root", line)
+            if not mode.startswith("d"):
+                files[path] = mode
+        app_id = "example.wren.Countdown"
+        self.assertEqual(files, {
+            "./usr/bin/countdown": "-rwxr-xr-x",
+            f"./usr/share/applications/{app_id}.desktop": "-rw-r--r--",
+            f"./usr/share/metainfo/{app_id}.metainfo.xml": "-rw-r--r--",
+            f"./usr/share/icons/hicolor/32x32/apps/{app_id}.png": "-rw-r--r--",
+            "./usr/share/doc/countdown/copyright": "-rw-r--r--",
+            "./usr/share/doc/countdown/changelog.gz": "-rw-r--r--",
+        })
+
+
+class LintianTest(unittest.TestCase):
+    def test_lintian_finds_no_errors_and_no_warnings_but_the_accepted_ones(self):
+        run = subprocess.run(["lintian", "--fail-on", "error", "--display-level", ">=warning",
+                              in_dist(deb_name())], capture_output=True, text=True)
+        print(run.stdout, end="")
+        tags = re.findall(r"^([EW]): countdown[^:]*: (\S+)", run.stdout, re.MULTILINE)
+        self.assertEqual([tag for level, tag in tags if level == "E"], [])
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertLessEqual({tag for level, tag in tags if level == "W"},
+                             ACCEPTED_LINTIAN_WARNINGS)
+
+
+class ChecksumsTest(unittest.TestCase):
+    def test_sha256sums_lists_both_packages_with_their_sums(self):
+        with open(in_dist("SHA256SUMS")) as file:
+            lines = file.read().splitlines()
+        expected = []
+        for name in sorted([zip_name(), deb_name()]):
+            with open(in_dist(name), "rb") as package:
+                expected.append(f"{sha256(package.read())}  {name}")
+        self.assertEqual(sorted(lines), expected)
+
+
+def unpack(into):
+    """The zip into INTO/zip, the .deb's files into INTO/deb-root."""
+    with zipfile.ZipFile(in_dist(zip_name())) as archive:
+        archive.extractall(os.path.join(into, "zip"))
+    subprocess.run(["dpkg-deb", "-x", in_dist(deb_name()), os.path.join(into, "deb-root")],
+                   check=True)
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--dist", required=True)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--source", default=os.path.join(os.path.dirname(__file__), "..", ".."))
+    parser.add_argument("--unpack")
+    args, rest = parser.parse_known_args()
+    OPTIONS.__dict__.update(vars(args))
+    OPTIONS.source = os.path.abspath(OPTIONS.source)
+    if OPTIONS.unpack:
+        shutil.rmtree(OPTIONS.unpack, ignore_errors=True)  # nothing left from earlier packages
+    missing = [name for name in (zip_name(), deb_name(), "SHA256SUMS")
+               if not os.path.exists(in_dist(name))]
+    if missing:
+        print(f"not made ({', '.join(missing)} missing from {OPTIONS.dist}): skipped")
+        return 77
+    if OPTIONS.unpack:
+        return unpack(OPTIONS.unpack)
+    result = unittest.main(module=__name__, argv=[sys.argv[0]] + rest, exit=False,
+                           verbosity=2).result
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
