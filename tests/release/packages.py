@@ -191,7 +191,8 @@ class ChecksumsTest(unittest.TestCase):
         for name in sorted([zip_name(), deb_name()]):
             with open(in_dist(name), "rb") as package:
                 expected.append(f"{sha256(package.read())}  {name}")
-        self.assertEqual(sorted(lines), expected)
+        # Whatever order the file lists them in: sorted lines sort by their sums.
+        self.assertEqual(sorted(lines), sorted(expected))
 
 
 def unpack(into):
