@@ -1,85 +1,80 @@
 #include "forms/accessibility.h"
 
 #include <algorithm>
+#include <tuple>
 #include <variant>
+#include <vector>
 
 #include "forms/form.h"
 
 namespace forms {
 namespace {
 
-class ElementMaker {
-public:
-    ElementMaker(const Form& form, std::size_t control)
-        : form_(form),
-          control_(control),
-          design_(form.Design().controls[control]),
-          layout_(form.Layout().controls[control]) {}
-
-    std::optional<AccessibleElement> operator()(const LabelDesign&) const {
-        return Element(AccessibleRole::StaticText, form_.TextAt(control_));
+// The role a reader hears for a control, or none when the control is hidden from
+// readers; name is what the reader calls it.
+std::optional<AccessibleRole> RoleOf(const Form& form, std::size_t control, std::string& name) {
+    const ControlKind& kind = form.Design().controls[control].kind;
+    if (std::holds_alternative<LabelDesign>(kind)) {
+        name = form.TextAt(control);
+        return AccessibleRole::StaticText;
     }
-    std::optional<AccessibleElement> operator()(const PictureDesign& picture) const {
-        if (picture.readerName.empty() && !form_.HandlesClick(control_)) {
+    if (const auto* button = std::get_if<ButtonDesign>(&kind)) {
+        name = button->caption;
+        return AccessibleRole::PushButton;
+    }
+    if (const auto* picture = std::get_if<PictureDesign>(&kind)) {
+        if (picture->readerName.empty() && !form.HandlesClick(control)) {
             return std::nullopt;  // decoration
         }
-        return Element(AccessibleRole::Graphic, picture.readerName);
+        name = picture->readerName;
+        return AccessibleRole::Graphic;
     }
-    std::optional<AccessibleElement> operator()(const LineDesign&) const { return std::nullopt; }
-    std::optional<AccessibleElement> operator()(const ButtonDesign& button) const {
-        AccessibleElement element = Element(AccessibleRole::PushButton, button.caption);
-        element.focusable = true;
-        return element;
-    }
-
-private:
-    AccessibleElement Element(AccessibleRole role, std::string name) const {
-        const Size client = form_.Layout().clientSize;
-        return {.role = role,
-                .name = std::move(name),
-                .description = design_.readerDescription,
-                .rect = Intersect(layout_.rect, {0, 0, client.width, client.height}),
-                .control = control_,
-                .hasDefaultAction = form_.HandlesClick(control_)};
-    }
-
-    const Form& form_;
-    std::size_t control_;
-    const ControlDesign& design_;
-    const ControlLayout& layout_;
-};
-
-bool ReadsBefore(const AccessibleElement& a, const AccessibleElement& b) {
-    if (a.rect.top != b.rect.top) {
-        return a.rect.top < b.rect.top;
-    }
-    return a.rect.left < b.rect.left;
+    return std::nullopt;  // a line
 }
 
 }  // namespace
 
 const AccessibleElement* AccessibleWindow::ChildFor(std::size_t control) const {
-    const auto found = std::find_if(children.begin(), children.end(), [control](const auto& child) {
-        return child.control == control;
-    });
+    const auto found = std::find_if(
+        children.begin(), children.end(),
+        [control](const AccessibleElement& child) { return child.control == control; });
     return found == children.end() ? nullptr : &*found;
 }
 
 AccessibleWindow DescribeForReaders(const Form& form) {
     const WindowDesign& design = form.Design();
+    const Size client = form.Layout().clientSize;
+    const Rect area{0, 0, client.width, client.height};
+
+    // Top to bottom, then left to right; controls at the same place keep the
+    // design's order.
+    std::vector<std::size_t> order(design.controls.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    const auto place = [&](std::size_t i) {
+        const Rect r = Intersect(form.Layout().controls[i].rect, area);
+        return std::tuple(r.top, r.left, i);
+    };
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return place(a) < place(b); });
+
     AccessibleWindow result;
-    for (std::size_t i = 0; i < design.controls.size(); ++i) {
-        if (auto element = std::visit(ElementMaker(form, i), design.controls[i].kind)) {
-            result.children.push_back(std::move(*element));
+    for (const std::size_t i : order) {
+        std::string name;
+        if (const std::optional<AccessibleRole> role = RoleOf(form, i, name)) {
+            result.children.push_back({.role = *role,
+                                       .name = std::move(name),
+                                       .description = design.controls[i].readerDescription,
+                                       .rect = Intersect(form.Layout().controls[i].rect, area),
+                                       .control = i,
+                                       .hasDefaultAction = form.HandlesClick(i),
+                                       .focusable = *role == AccessibleRole::PushButton});
         }
     }
-    // Stable: controls at the same place keep the design's order.
-    std::stable_sort(result.children.begin(), result.children.end(), ReadsBefore);
-
-    const Size client = form.Layout().clientSize;
     result.window = {.role = AccessibleRole::Window,
                      .name = design.caption,
-                     .rect = {0, 0, client.width, client.height},
+                     .rect = area,
                      .hasDefaultAction = form.HandlesClick(std::nullopt)};
     for (const AccessibleElement& child : result.children) {
         if (child.role == AccessibleRole::StaticText && !child.name.empty()) {
