@@ -1,7 +1,5 @@
 #include "platform/win32/form_accessible.h"
 
-#include <oleauto.h>
-
 #include <algorithm>
 
 #include "forms/hit_test.h"
@@ -16,8 +14,14 @@ LONG ChildId(const VARIANT& child) {
     return child.vt == VT_I4 ? child.lVal : kNoChild;
 }
 
+// VariantInit's work, without a call into oleaut32.dll.
+void Empty(VARIANT* out) {
+    *out = VARIANT{};
+    out->vt = VT_EMPTY;
+}
+
 void SetChildId(VARIANT* out, LONG id) {
-    VariantInit(out);
+    Empty(out);
     out->vt = VT_I4;
     out->lVal = id;
 }
@@ -36,25 +40,26 @@ LONG RoleOf(forms::AccessibleRole role) {
     return ROLE_SYSTEM_CLIENT;
 }
 
-// A BSTR of the text, or S_FALSE and none for no text.
-HRESULT ToBstr(const std::string& text, BSTR* out) {
+}  // namespace
+
+HRESULT FormAccessible::ToBstr(const std::string& text, BSTR* out) const {
     *out = nullptr;
     if (text.empty()) {
         return S_FALSE;
     }
-    *out = SysAllocString(Utf16(text).c_str());
+    *out = libraries_->AllocString(Utf16(text).c_str());
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-}  // namespace
-
-FormAccessible* FormAccessible::Create(forms::Form& form, HWND window, HWND button) {
+FormAccessible* FormAccessible::Create(forms::Form& form, HWND window, HWND button,
+                                       const ReaderLibraries& libraries) {
     // COM's own lifetime: the last Release deletes the object, wherever it is held.
-    return new FormAccessible(form, window, button);
+    return new FormAccessible(form, window, button, libraries);
 }
 
 void FormAccessible::Disconnect() {
     form_ = nullptr;
+    libraries_ = nullptr;
     window_ = nullptr;
     button_ = nullptr;
 }
@@ -186,8 +191,8 @@ HRESULT FormAccessible::get_accParent(IDispatch** parent) {
         return RPC_E_DISCONNECTED;
     }
     // The system's object for the window around the client area.
-    return CreateStdAccessibleObject(window_, OBJID_WINDOW, IID_IDispatch,
-                                     reinterpret_cast<void**>(parent));
+    return libraries_->CreateStdObject(window_, OBJID_WINDOW, IID_IDispatch,
+                                       reinterpret_cast<void**>(parent));
 }
 
 HRESULT FormAccessible::get_accChildCount(long* count) {
@@ -213,7 +218,7 @@ HRESULT FormAccessible::accNavigate(long direction, VARIANT start, VARIANT* end)
     if (end == nullptr) {
         return E_POINTER;
     }
-    VariantInit(end);
+    Empty(end);
     forms::AccessibleWindow model;
     const forms::AccessibleElement* element = nullptr;
     if (const HRESULT found = Find(start, model, element); FAILED(found)) {
@@ -253,7 +258,7 @@ HRESULT FormAccessible::accHitTest(long x, long y, VARIANT* child) {
     if (child == nullptr) {
         return E_POINTER;
     }
-    VariantInit(child);
+    Empty(child);
     if (!form_) {
         return RPC_E_DISCONNECTED;
     }
@@ -292,7 +297,7 @@ HRESULT FormAccessible::get_accRole(VARIANT child, VARIANT* role) {
     if (role == nullptr) {
         return E_POINTER;
     }
-    VariantInit(role);
+    Empty(role);
     forms::AccessibleWindow model;
     const forms::AccessibleElement* element = nullptr;
     if (const HRESULT found = Find(child, model, element); FAILED(found)) {
@@ -307,7 +312,7 @@ HRESULT FormAccessible::get_accState(VARIANT child, VARIANT* state) {
     if (state == nullptr) {
         return E_POINTER;
     }
-    VariantInit(state);
+    Empty(state);
     forms::AccessibleWindow model;
     const forms::AccessibleElement* element = nullptr;
     if (const HRESULT found = Find(child, model, element); FAILED(found)) {
@@ -360,7 +365,7 @@ HRESULT FormAccessible::get_accFocus(VARIANT* child) {
     if (child == nullptr) {
         return E_POINTER;
     }
-    VariantInit(child);
+    Empty(child);
     if (!form_) {
         return RPC_E_DISCONNECTED;
     }
@@ -380,7 +385,7 @@ HRESULT FormAccessible::get_accFocus(VARIANT* child) {
 
 HRESULT FormAccessible::get_accSelection(VARIANT* children) {
     if (children != nullptr) {
-        VariantInit(children);
+        Empty(children);
     }
     return form_ ? DISP_E_MEMBERNOTFOUND : RPC_E_DISCONNECTED;
 }

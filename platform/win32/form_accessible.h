@@ -8,6 +8,7 @@
 
 #include "forms/accessibility.h"
 #include "forms/form.h"
+#include "platform/win32/reader_libraries.h"
 
 namespace platform::win32 {
 
@@ -28,8 +29,9 @@ inline constexpr UINT kDefaultActionMessage = WM_APP + 1;
 class FormAccessible final : public IAccessible {
 public:
     // With one reference, the caller's. button is the window's native push button,
-    // if it has one.
-    static FormAccessible* Create(forms::Form& form, HWND window, HWND button);
+    // if it has one; libraries are loaded and outlive the window.
+    static FormAccessible* Create(forms::Form& form, HWND window, HWND button,
+                                  const ReaderLibraries& libraries);
 
     // The window is going: from now on the object only answers that it is gone.
     void Disconnect();
@@ -76,8 +78,8 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override;
 
 private:
-    FormAccessible(forms::Form& form, HWND window, HWND button)
-        : form_(&form), window_(window), button_(button) {}
+    FormAccessible(forms::Form& form, HWND window, HWND button, const ReaderLibraries& libraries)
+        : form_(&form), window_(window), button_(button), libraries_(&libraries) {}
     ~FormAccessible() = default;
 
     // The element a VARIANT names in the model now, or why there is none.
@@ -86,6 +88,8 @@ private:
     // What a question about something the element does not have answers: the
     // given answer for an element that exists, or why there is none.
     HRESULT Absent(const VARIANT& child, HRESULT answer) const;
+    // A BSTR of the text, or S_FALSE and none for no text.
+    HRESULT ToBstr(const std::string& text, BSTR* out) const;
     HRESULT Text(const VARIANT& child, std::string forms::AccessibleElement::*field,
                  BSTR* text) const;
 
@@ -93,6 +97,7 @@ private:
     forms::Form* form_;  // null once the window is gone
     HWND window_;
     HWND button_;
+    const ReaderLibraries* libraries_;  // null with the window
 };
 
 }  // namespace platform::win32

@@ -125,10 +125,14 @@ void FormWindow::TextChanged(std::size_t control) {
 }
 
 LRESULT FormWindow::AccessibleObject(WPARAM flags) {
-    if (!accessible_) {
-        *accessible_.Put() = FormAccessible::Create(form_, window_.Get(), button_.Get());
+    if (!services_.readers.Load()) {
+        return 0;  // no MSAA on this system: the reader gets the system's own object
     }
-    return LresultFromObject(kIidIAccessible, flags, accessible_.Get());
+    if (!accessible_) {
+        *accessible_.Put() =
+            FormAccessible::Create(form_, window_.Get(), button_.Get(), services_.readers);
+    }
+    return services_.readers.ResultFromObject(kIidIAccessible, flags, accessible_.Get());
 }
 
 LRESULT FormWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -199,7 +203,9 @@ LRESULT FormWindow::Translate(HWND window, UINT message, WPARAM wParam, LPARAM l
             // The client area, as the engine describes it; the frame and the
             // button's own object stay the system's.
             if (static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT && window_) {
-                return AccessibleObject(wParam);
+                if (const LRESULT result = AccessibleObject(wParam)) {
+                    return result;
+                }
             }
             break;
         case kDefaultActionMessage:

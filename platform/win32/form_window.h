@@ -21,6 +21,7 @@ struct WindowServices {
     const FontCache& fonts;
     const PictureCache& pictures;
     CallbackFailure& failure;  // what a message's handling threw
+    ReaderLibraries& readers;  // loaded when a screen reader first asks
 };
 
 // The borderless top-level window behind one form: it translates the window's

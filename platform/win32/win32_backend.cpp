@@ -63,8 +63,8 @@ forms::Size Win32Backend::MeasureText(const forms::Font& font, std::string_view 
 }
 
 std::unique_ptr<forms::FormHost> Win32Backend::CreateHost(forms::Form& form) {
-    return std::make_unique<FormWindow>(form,
-                                        WindowServices{windowClass_, fonts_, pictures_, failure_});
+    return std::make_unique<FormWindow>(
+        form, WindowServices{windowClass_, fonts_, pictures_, failure_, readers_});
 }
 
 void Win32Backend::Run() {

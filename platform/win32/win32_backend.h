@@ -12,6 +12,7 @@
 #include "platform/win32/font_cache.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/picture_cache.h"
+#include "platform/win32/reader_libraries.h"
 #include "platform/win32/window_class.h"
 
 namespace platform::win32 {
@@ -45,6 +46,7 @@ private:
     // Text is measured on a DC like the screen's, in the fonts the windows draw with.
     MemoryDcHandle measuringDc_;
     CallbackFailure failure_;
+    ReaderLibraries readers_;
     std::wstring programName_;
     int dpi_ = 0;
 };

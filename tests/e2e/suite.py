@@ -684,10 +684,10 @@ class ResourcesTest(unittest.TestCase):
                               capture_output=True, text=True, check=True).stdout
         dlls = sorted(line.split(":")[1].strip().lower() for line in dump.splitlines()
                       if "DLL Name:" in line)
-        # The system's own DLLs, every one of them on any Windows: USER, GDI, COM for
-        # WIC, and MSAA with its automation types for screen readers.
+        # The system's own DLLs, every one of them on any Windows: USER, GDI and COM
+        # for WIC. MSAA's DLLs load only when a screen reader asks.
         self.assertEqual(dlls, ["gdi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll",
-                                "oleacc.dll", "oleaut32.dll", "user32.dll"])
+                                "user32.dll"])
 
 
 def main():
