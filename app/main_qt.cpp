@@ -1,9 +1,10 @@
 // The program on Linux, with Qt Widgets.
 #include <QApplication>
 
+#include "app/date_text.h"
 #include "app/program.h"
-#include "app/system_date.h"
 #include "platform/qt/font_config_preload.h"
+#include "platform/qt/local_date.h"
 #include "platform/qt/qt_backend.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,6 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     fonts.Wait();
     platform::qt::QtBackend backend(application);
-    app::Program program(backend, app::SystemDateText);
+    app::Program program(backend, [] { return app::TodayText(platform::qt::ReadLocalDate()); });
     return program.Run();
 }
