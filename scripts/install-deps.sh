@@ -19,7 +19,7 @@ COUNTDOWN_WINE_PACKAGES=(wine wine64)
 # The end-to-end suite: a private X display, a fake clock, and tools that act and
 # look as a user would.
 COUNTDOWN_E2E_PACKAGES=(
-    xvfb xdotool x11-utils imagemagick tesseract-ocr faketime icoutils
+    xvfb xdotool x11-utils imagemagick tesseract-ocr faketime icoutils tzdata
     desktop-file-utils appstream
     python3 python3-pil python3-xlib
 )

@@ -200,15 +200,17 @@ class StartFailed(Exception):
 
 
 class Run:
-    """One run of the program, on a date of the test's choosing."""
+    """One run of the program, on a date (mm-dd-yyyy) and at a time of the test's
+    choosing, in the local time of the run's environment (TZ); env adds to or
+    overrides the build's environment."""
 
-    def __init__(self, build, display, date):
+    def __init__(self, build, display, date, time="12:00:00", env=None):
         self.build, self.display = build, display
-        # faketime sets the clock the program reads; the rest of the day is noon.
-        stamp = f"{date[6:10]}-{date[0:2]}-{date[3:5]} 12:00:00"
+        # faketime sets the clock the program reads.
+        stamp = f"{date[6:]}-{date[0:2]}-{date[3:5]} {time}"
         self.errors = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen(
-            ["faketime", stamp] + build.command(), env=build.env(display),
+            ["faketime", stamp] + build.command(), env={**build.env(display), **(env or {})},
             stdout=subprocess.DEVNULL, stderr=self.errors, start_new_session=True)
 
     def main_window(self):

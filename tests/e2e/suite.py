@@ -70,20 +70,20 @@ class ProgramTest(unittest.TestCase):
         cls.build.finish(cls.display)
         cls.display.close()
 
-    def start(self, date="10-10-1998"):
+    def start(self, date="10-10-1998", **run_options):
         # Now and then faketime itself fails to start on this machine (about one
         # start in a hundred, exit code 1 before the program runs); such a start is
         # tried again, and a program that fails every time still fails the test.
         for attempt in range(3):
             try:
-                return self.start_once(date)
+                return self.start_once(date, **run_options)
             except harness.StartFailed as failure:
                 print(f"start {attempt + 1} failed: {failure}", file=sys.stderr)
                 self.doCleanups()
         raise AssertionError("the program did not start three times running")
 
-    def start_once(self, date):
-        run = harness.Run(self.build, self.display, date)
+    def start_once(self, date, **run_options):
+        run = harness.Run(self.build, self.display, date, **run_options)
         # Cleanups run last first: stop the program, then let its windows go.
         self.addCleanup(lambda: harness.wait_for(
             lambda: not harness.program_windows(self.display), 10, what="windows to go"))
@@ -217,8 +217,8 @@ class MainWindowTest(ProgramTest):
 
 
 class CountTest(ProgramTest):
-    def assert_count(self, date, count):
-        self.start(date)
+    def assert_count(self, date, count, **run_options):
+        self.start(date, **run_options)
         self.assertEqual(harness.read_count(self.window_image(self.main), COUNT_BOX), count)
 
     def test_days_before_the_premiere(self):
@@ -232,6 +232,14 @@ class CountTest(ProgramTest):
 
     def test_a_two_digit_count(self):
         self.assert_count("02-28-1999", "82")
+
+    def test_after_the_year_3000_only_the_last_two_digits_of_the_year_count(self):
+        self.assert_count("01-01-3001", "35934")  # as on 1 January 2001
+
+    def test_just_after_midnight_east_of_utc_the_count_follows_the_local_date(self):
+        # 00:30 on 1 January 2000 in Tokyo, while it is still 31 December in UTC. The
+        # zone is given as a Unix system names it, which Windows programs never read.
+        self.assert_count("01-01-2000", "36300", time="00:30:00", env={"TZ": "Asia/Tokyo"})
 
     def test_the_notice_stands_at_its_place_on_the_premiere_day_and_hides_when_clicked(self):
         self.start("05-21-1999")
