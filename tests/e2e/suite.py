@@ -8,9 +8,11 @@ A program whose name ends in .exe runs under Wine.
 
 import argparse
 import os
+import resource
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -364,6 +366,72 @@ class NativeWindowStateTest(ProgramTest):
         about = self.open_about()
         self.assert_borderless(about)
         self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR", self.display.properties(about))
+
+
+class NoDisplayTest(unittest.TestCase):
+    """Started where no display can be opened, the program says so in one line and
+    ends with status 1: no abort, no core dump, no advice about plugins."""
+
+    @classmethod
+    def setUpClass(cls):
+        # A display only for Wine's own services, which the suite starts once.
+        cls.display = harness.Display(*screen_size())
+        cls.build = harness.Build(os.path.basename(OPTIONS.program), OPTIONS.program,
+                                  OPTIONS.wine_prefix)
+        cls.build.prepare(cls.display)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.build.finish(cls.display)
+        cls.display.close()
+
+    def run_on(self, display):
+        """The program's exit status, its standard error's lines and the core files
+        it left, run with DISPLAY set to display (None: not set) and cores allowed."""
+        env = self.build.env(self.display)
+        env.pop("DISPLAY")
+        if display is not None:
+            env["DISPLAY"] = display
+
+        def allow_cores():
+            _, hard = resource.getrlimit(resource.RLIMIT_CORE)
+            resource.setrlimit(resource.RLIMIT_CORE, (hard, hard))
+
+        with tempfile.TemporaryDirectory() as folder:
+            result = subprocess.run(self.build.command(), env=env, cwd=folder, text=True,
+                                    capture_output=True, timeout=120, preexec_fn=allow_cores)
+            cores = [name for name in os.listdir(folder) if name.startswith("core")]
+        return result.returncode, result.stderr.splitlines(), cores
+
+    def assert_reported(self, display, words):
+        status, lines, cores = self.run_on(display)
+        self.assertEqual(status, 1, lines)
+        self.assertEqual(len(lines), 1, lines)
+        for word in words:
+            self.assertIn(word, lines[0])
+        self.assertEqual(cores, [])
+
+    def expected_words(self, display):
+        if self.build.is_windows:
+            # Wine has no window to make without a display, and says no more.
+            return ["CreateWindowExW failed"]
+        return [display] if display else ["DISPLAY is not set"]
+
+    def test_without_a_display_variable(self):
+        self.assert_reported(None, self.expected_words(None))
+
+    def test_with_a_display_that_does_not_answer(self):
+        display = f":{unused_display_number()}"
+        self.assert_reported(display, self.expected_words(display))
+
+
+def unused_display_number():
+    """An X display number that no server answers on."""
+    for number in range(150, 250):
+        if not any(os.path.exists(path) for path in
+                   (f"/tmp/.X11-unix/X{number}", f"/tmp/.X{number}-lock")):
+            return number
+    raise AssertionError("no free display number")
 
 
 class ResourcesTest(unittest.TestCase):
