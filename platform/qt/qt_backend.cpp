@@ -6,10 +6,10 @@
 #include <QPixmapCache>
 #include <QScreen>
 #include <QThreadPool>
-#include <cstdio>
 #include <cstdlib>
 
 #include "forms/units.h"
+#include "platform/qt/error_line.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
 
@@ -97,7 +97,7 @@ void QtBackend::Run() {
 }
 
 void QtBackend::ReportError(std::string_view what) {
-    std::fprintf(stderr, "countdown: %.*s\n", static_cast<int>(what.size()), what.data());
+    WriteErrorLine(what);
 }
 
 void QtBackend::EndNow() {
