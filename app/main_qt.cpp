@@ -7,9 +7,12 @@
 #include "platform/qt/font_config_preload.h"
 #include "platform/qt/local_date.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/session_bus.h"
 #include "platform/qt/start_guard.h"
 
 int main(int argc, char** argv) {
+    // Before any thread starts: it may set the environment.
+    platform::qt::UseSessionBusIfThereIsOne();
     // The font configuration loads on the other core while Qt connects to the display.
     platform::qt::FontConfigPreload fonts;
     // Without a display Qt would abort: the guard ends the program with one line.

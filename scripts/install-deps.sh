@@ -17,9 +17,11 @@ COUNTDOWN_FONT_PACKAGES=(
 COUNTDOWN_WINE_PACKAGES=(wine wine64)
 
 # The end-to-end suite: a private X display, a fake clock, and tools that act and
-# look as a user would.
+# look as a user would; dbus-x11's dbus-launch, which a program started without a
+# session bus must not start, and the daemon for a session bus of the suite's own.
 COUNTDOWN_E2E_PACKAGES=(
     xvfb xdotool x11-utils imagemagick tesseract-ocr faketime icoutils tzdata
+    dbus-x11 dbus-daemon dbus-bin
     desktop-file-utils appstream
     python3 python3-pil python3-xlib
 )

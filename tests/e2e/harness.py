@@ -209,9 +209,17 @@ class Run:
         # faketime sets the clock the program reads.
         stamp = f"{date[6:]}-{date[0:2]}-{date[3:5]} {time}"
         self.errors = tempfile.TemporaryFile(mode="w+")
+        # A variable given as None is left out.
+        merged = {name: value for name, value in {**build.env(display), **(env or {})}.items()
+                  if value is not None}
         self.process = subprocess.Popen(
-            ["faketime", stamp] + build.command(), env={**build.env(display), **(env or {})},
+            ["faketime", stamp] + build.command(), env=merged,
             stdout=subprocess.DEVNULL, stderr=self.errors, start_new_session=True)
+
+    def error_output(self):
+        """What the run wrote to standard error so far."""
+        self.errors.seek(0)
+        return self.errors.read()
 
     def main_window(self):
         """The main window once it is visible; StartFailed if the run ends first."""
@@ -256,6 +264,26 @@ def _process_group(group):
             if int(fields[2]) == group:  # the fields after the name: state, ppid, pgrp
                 members.append(int(entry))
     return members
+
+
+def processes_with(variable, value):
+    """The live processes whose environment sets variable to value: what a program
+    started with it left running, whatever became of their parents."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                state = stat.read().rsplit(")", 1)[1].split()[0]
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                variables = environ.read().split(b"\0")
+        except OSError:
+            continue
+        if state != "Z" and f"{variable}={value}".encode() in variables:
+            with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+                found.append(cmdline.read().replace(b"\0", b" ").decode(errors="replace"))
+    return found
 
 
 def remove_stale_faketime_clocks():

@@ -8,6 +8,7 @@ A program whose name ends in .exe runs under Wine.
 
 import argparse
 import os
+import re
 import resource
 import struct
 import subprocess
@@ -366,6 +367,68 @@ class NativeWindowStateTest(ProgramTest):
         about = self.open_about()
         self.assert_borderless(about)
         self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR", self.display.properties(about))
+
+
+class SurroundingsTest(ProgramTest):
+    """The Linux program where a desktop session's services are missing: it starts
+    nothing and leaves nothing behind. Wine brings its own services."""
+
+    def setUp(self):
+        if OPTIONS.program.endswith(".exe"):
+            self.skipTest("the Linux program's surroundings")
+        self.mark = f"countdown-e2e-{os.getpid()}-{id(self)}"
+        self.runtime = tempfile.TemporaryDirectory()
+        self.addCleanup(self.runtime.cleanup)
+
+    def run_and_end(self, env):
+        """Starts the program with env (None: not set) and a mark in its environment,
+        ends it with Enter; returns what it wrote to standard error."""
+        run = self.start(env={"COUNTDOWN_E2E_MARK": self.mark, **env})
+        self.display.focus(self.main)
+        self.display.key("Return")
+        self.assertEqual(run.wait_exit(), 0)
+        return run.error_output()
+
+    def test_without_a_session_bus_it_starts_none_and_leaves_nothing_running(self):
+        # As in a bare X session or over SSH: no address, and no user bus in the
+        # runtime directory. libdbus would launch dbus-launch and a dbus-daemon.
+        errors = self.run_and_end({"DBUS_SESSION_BUS_ADDRESS": None,
+                                   "XDG_RUNTIME_DIR": self.runtime.name})
+        time.sleep(QUIET)
+        self.assertEqual(harness.processes_with("COUNTDOWN_E2E_MARK", self.mark), [])
+        self.assertEqual(errors, "")
+
+    def test_with_a_session_bus_it_connects_to_it(self):
+        # Where a bus exists the program is on it, where a screen reader finds it.
+        daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(daemon.wait, 10)
+        self.addCleanup(daemon.terminate)
+        address = daemon.stdout.readline().strip()
+        run = self.start(env={"DBUS_SESSION_BUS_ADDRESS": address,
+                              "XDG_RUNTIME_DIR": self.runtime.name})
+        program = os.path.realpath(OPTIONS.program)
+        harness.wait_for(lambda: program in bus_client_programs(address), 10,
+                         what="the program on the session bus")
+        self.assertEqual(run.error_output(), "")
+
+
+def bus_client_programs(address):
+    """The executables of the processes connected to the bus at address."""
+    def call(*args):
+        return subprocess.run(["dbus-send", f"--bus={address}", "--print-reply",
+                               "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus", *args],
+                              capture_output=True, text=True).stdout
+    programs = set()
+    for name in re.findall(r'string "(:[^"]+)"', call("org.freedesktop.DBus.ListNames")):
+        pid = re.search(r"uint32 (\d+)",
+                        call("org.freedesktop.DBus.GetConnectionUnixProcessID", f"string:{name}"))
+        if pid:
+            try:
+                programs.add(os.path.realpath(f"/proc/{pid.group(1)}/exe"))
+            except OSError:
+                pass
+    return programs
 
 
 class NoDisplayTest(unittest.TestCase):
