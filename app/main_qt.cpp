@@ -11,15 +11,15 @@
 #include "platform/qt/start_guard.h"
 
 int main(int argc, char** argv) {
-    // Before any thread starts: it may set the environment.
+    // These two may set the environment, so they come before any thread starts.
     platform::qt::UseSessionBusIfThereIsOne();
-    // The font configuration loads on the other core while Qt connects to the display.
-    platform::qt::FontConfigPreload fonts;
     // Without a display Qt would abort: the guard ends the program with one line.
     std::optional<platform::qt::StartGuard> guard(std::in_place, argc, argv);
+    // The font configuration loads on the other core while Qt connects to the display.
+    platform::qt::FontConfigPreload fonts;
     QApplication application(argc, argv);
-    guard.reset();
     fonts.Wait();
+    guard.reset();  // Qt has started: what it said goes out
     platform::qt::QtBackend backend(application);
     app::Program program(backend, [] { return app::TodayText(platform::qt::ReadLocalDate()); });
     return program.Run();

@@ -74,6 +74,9 @@ void StartGuard::Handle(QtMsgType type, const QMessageLogContext& context, const
         WriteErrorLine(standing->report_);
         std::_Exit(1);
     }
+    if (standing->probe_.Caused(text)) {
+        return;
+    }
     const auto copy = [](const char* s) { return std::string(s != nullptr ? s : ""); };
     const std::lock_guard lock(standing->mutex_);
     standing->held_.push_back({type, copy(context.file), context.line, copy(context.function),

@@ -398,6 +398,14 @@ class SurroundingsTest(ProgramTest):
         self.assertEqual(harness.processes_with("COUNTDOWN_E2E_MARK", self.mark), [])
         self.assertEqual(errors, "")
 
+    def test_without_a_runtime_directory_it_makes_none_and_says_nothing(self):
+        # As under su or from cron: no XDG_RUNTIME_DIR, and a TMPDIR of the test's own.
+        with tempfile.TemporaryDirectory() as tmpdir:
+            errors = self.run_and_end({"XDG_RUNTIME_DIR": None, "TMPDIR": tmpdir,
+                                       "DBUS_SESSION_BUS_ADDRESS": None})
+            self.assertEqual(os.listdir(tmpdir), [])
+        self.assertEqual(errors, "")
+
     def test_with_a_session_bus_it_connects_to_it(self):
         # Where a bus exists the program is on it, where a screen reader finds it.
         daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
