@@ -57,10 +57,32 @@ def _wait_exit(process, seconds):
     return process.poll() is not None
 
 
+_UNFINISHED = re.compile(r"^(\d+)\s+(.*?)\s*<unfinished \.\.\.>$")
+_RESUMED = re.compile(r"^(\d+)\s+<\.\.\. \w+ resumed>\s?(.*)$")
+
+
+def _whole_calls(lines):
+    """The trace's calls one a line. With -f, a call that another thread interrupts is
+    split in two, "<unfinished ...>" and "<... name resumed>": they are put back
+    together, so that no call, a connection least of all, goes unseen."""
+    pending = {}
+    for line in lines:
+        line = line.strip()
+        unfinished = _UNFINISHED.match(line)
+        if unfinished:
+            pending[unfinished.group(1)] = unfinished.group(2)
+            continue
+        resumed = _RESUMED.match(line)
+        if resumed and resumed.group(1) in pending:
+            yield f"{resumed.group(1)} {pending.pop(resumed.group(1))}{resumed.group(2)}"
+            continue
+        yield line
+
+
 def _summarise(lines):
     opens_for_writing, changes, sockets, connects, execs = [], [], [], [], []
     read_folders = collections.Counter()
-    for line in lines:
+    for line in _whole_calls(lines):
         match = _LINE.match(line.strip())
         if not match:
             continue
