@@ -54,10 +54,14 @@ class Program:
             env["QT_QPA_PLATFORM"] = "xcb"
         return env
 
-    def start(self, screen, wrapper=()):
+    def start(self, screen, wrapper=(), env=None, stderr=subprocess.DEVNULL):
+        """Starts the program; env adds to or overrides its environment (None: not
+        set)."""
+        merged = {name: value for name, value in {**self.env(screen), **(env or {})}.items()
+                  if value is not None}
         return Running(self, subprocess.Popen(
-            list(wrapper) + self.command(), env=self.env(screen), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, start_new_session=True))
+            list(wrapper) + self.command(), env=merged, stdout=subprocess.DEVNULL,
+            stderr=stderr, start_new_session=True))
 
 
 class Running:
