@@ -12,6 +12,7 @@
 #include "platform/qt/error_line.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
+#include "platform/qt/line_metrics.h"
 
 namespace platform::qt {
 namespace {
@@ -63,9 +64,9 @@ forms::Rgb QtBackend::SystemColourOf(forms::SystemColour system) const {
 }
 
 forms::Size QtBackend::MeasureText(const forms::Font& font, std::string_view text) const {
-    const QFontMetrics metrics(ToQFont(font));
+    const QFont qfont = ToQFont(font);
     const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    return {metrics.horizontalAdvance(line), metrics.height()};
+    return {QFontMetrics(qfont).horizontalAdvance(line), LineMetricsOf(qfont).height};
 }
 
 forms::Size QtBackend::PictureSize(const forms::Picture& picture) const {
