@@ -356,6 +356,24 @@ def read_count(image, box):
     return out.strip()
 
 
+def read_notice(image):
+    """The words of the notice's red text in a screenshot of it, read by OCR."""
+    width, height = image.size
+    text = Image.new("L", (width, height), 255)
+    pixels, out = image.load(), text.load()
+    for y in range(height):
+        for x in range(width):
+            red, green, blue = pixels[x, y][:3]
+            if red > 100 and green < 90 and blue < 90:
+                out[x, y] = 0
+    text = text.resize((width * 2, height * 2), Image.LANCZOS)
+    with tempfile.NamedTemporaryFile(suffix=".png") as file:
+        text.save(file.name)
+        out = subprocess.run(["tesseract", file.name, "-", "--psm", "6"],
+                             capture_output=True, text=True, check=True).stdout
+    return " ".join(out.split())
+
+
 def icon_matches(argb, picture):
     """Whether a 32 x 32 ARGB icon shows the picture (an RGBA image): the same
     colours where the picture is opaque, see-through where it is not."""

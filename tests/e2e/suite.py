@@ -265,6 +265,61 @@ class CountTest(ProgramTest):
         self.assertFalse(self.display.windows_named(NOTICE_CAPTION))
 
 
+class DpiTest(ProgramTest):
+    """The notice at 96, 120, 144 and 192 DPI: its size follows the DPI and its whole
+    text shows. The Windows program runs in a Wine prefix of its own, set to each
+    DPI in turn; Qt scales the Linux program as on a screen of that DPI."""
+
+    @classmethod
+    def setUpClass(cls):
+        harness.remove_stale_faketime_clocks()
+        cls.display = harness.Display(*screen_size())
+        prefix = OPTIONS.wine_prefix + "-dpi" if OPTIONS.wine_prefix else None
+        cls.build = harness.Build(os.path.basename(OPTIONS.program), OPTIONS.program, prefix)
+        cls.build.prepare(cls.display)
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.build.is_windows:
+            cls.set_wine_dpi(96)
+        super().tearDownClass()
+
+    @classmethod
+    def set_wine_dpi(cls, dpi):
+        subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                        "/t", "REG_DWORD", "/d", str(dpi), "/f"], env=cls.build.env(cls.display),
+                       check=True, capture_output=True, timeout=120)
+
+    def assert_whole_notice_at(self, dpi, size):
+        env = {}
+        if self.build.is_windows:
+            self.set_wine_dpi(dpi)
+        else:
+            env["QT_SCALE_FACTOR"] = str(dpi / 96)
+        self.start("05-21-1999", env=env)
+        notice = self.display.wait_visible(NOTICE_CAPTION)
+        self.assertEqual(self.display.geometry(notice)[2:], size)
+        red = lambda image: sum(1 for p in image.getdata()
+                                if p[0] > 180 and p[1] < 80 and p[2] < 80)
+        harness.wait_for(lambda: red(self.window_image(notice)) > 200, 10,
+                         what="the notice's text")
+        text = harness.read_notice(self.window_image(notice, f"notice-at-{dpi}-dpi.png"))
+        # OCR now and then takes the cut-off "g" for a "q", or "!!" for "!".
+        self.assertRegex(text, r"^Go to the theater ri\w+ NOW!")
+
+    def test_at_96_dpi(self):
+        self.assert_whole_notice_at(96, (209, 125))
+
+    def test_at_120_dpi(self):
+        self.assert_whole_notice_at(120, (261, 156))
+
+    def test_at_144_dpi(self):
+        self.assert_whole_notice_at(144, (314, 188))
+
+    def test_at_192_dpi(self):
+        self.assert_whole_notice_at(192, (418, 250))
+
+
 class ClickTest(ProgramTest):
     def test_labels_and_starfield_do_nothing(self):
         self.start()
