@@ -19,6 +19,10 @@ struct ReportCase {
     const char* report;
 };
 
+void PrintTo(const ReportCase& c, std::ostream* os) {
+    *os << "platform \"" << c.platform << "\", display \"" << c.display << "\"";
+}
+
 class NoDisplay : public testing::TestWithParam<ReportCase> {};
 
 TEST_P(NoDisplay, NamesTheDisplayThatCouldNotBeOpened) {
