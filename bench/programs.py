@@ -46,6 +46,11 @@ class Program:
         env = screen.env()
         # Both Qt programs see the same environment; no session bus is set up for them.
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        if self.is_baseline and not self.is_windows:
+            # The countdown then keeps off D-Bus by itself; plain Qt would have libdbus
+            # launch a bus (dbus-launch, a dbus-daemon left running) on every start.
+            # Given the address the countdown sets itself, the baseline starts none.
+            env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
         if self.is_windows:
             env["WINEPREFIX"] = WINE_PREFIX
             env["WINEDEBUG"] = "-all"
