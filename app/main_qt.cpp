@@ -1,17 +1,26 @@
 // The program on Linux, with Qt Widgets.
 #include <QApplication>
+#include <optional>
 
+#include "app/date_text.h"
 #include "app/program.h"
-#include "app/system_date.h"
 #include "platform/qt/font_config_preload.h"
+#include "platform/qt/local_date.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/session_bus.h"
+#include "platform/qt/start_guard.h"
 
 int main(int argc, char** argv) {
+    // These two may set the environment, so they come before any thread starts.
+    platform::qt::UseSessionBusIfThereIsOne();
+    // Without a display Qt would abort: the guard ends the program with one line.
+    std::optional<platform::qt::StartGuard> guard(std::in_place, argc, argv);
     // The font configuration loads on the other core while Qt connects to the display.
     platform::qt::FontConfigPreload fonts;
     QApplication application(argc, argv);
     fonts.Wait();
+    guard.reset();  // Qt has started: what it said goes out
     platform::qt::QtBackend backend(application);
-    app::Program program(backend, app::SystemDateText);
+    app::Program program(backend, [] { return app::TodayText(platform::qt::ReadLocalDate()); });
     return program.Run();
 }

@@ -1,12 +1,13 @@
 #include <windows.h>
 
+#include "app/date_text.h"
 #include "app/program.h"
-#include "app/system_date.h"
 #include "app/version.h"
+#include "platform/win32/local_date.h"
 #include "platform/win32/win32_backend.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     platform::win32::Win32Backend backend(instance, COUNTDOWN_PRODUCT_NAME);
-    app::Program program(backend, app::SystemDateText);
+    app::Program program(backend, [] { return app::TodayText(platform::win32::ReadLocalDate()); });
     return program.Run();
 }

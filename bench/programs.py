@@ -46,6 +46,11 @@ class Program:
         env = screen.env()
         # Both Qt programs see the same environment; no session bus is set up for them.
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        if self.is_baseline and not self.is_windows:
+            # The countdown then keeps off D-Bus by itself; plain Qt would have libdbus
+            # launch a bus (dbus-launch, a dbus-daemon left running) on every start.
+            # Given the address the countdown sets itself, the baseline starts none.
+            env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
         if self.is_windows:
             env["WINEPREFIX"] = WINE_PREFIX
             env["WINEDEBUG"] = "-all"
@@ -54,10 +59,14 @@ class Program:
             env["QT_QPA_PLATFORM"] = "xcb"
         return env
 
-    def start(self, screen, wrapper=()):
+    def start(self, screen, wrapper=(), env=None, stderr=subprocess.DEVNULL):
+        """Starts the program; env adds to or overrides its environment (None: not
+        set)."""
+        merged = {name: value for name, value in {**self.env(screen), **(env or {})}.items()
+                  if value is not None}
         return Running(self, subprocess.Popen(
-            list(wrapper) + self.command(), env=self.env(screen), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, start_new_session=True))
+            list(wrapper) + self.command(), env=merged, stdout=subprocess.DEVNULL,
+            stderr=stderr, start_new_session=True))
 
 
 class Running:

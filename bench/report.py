@@ -270,39 +270,69 @@ def _execs(calls):
                     for name, n in missing.items()]
 
 
+def _started(t):
+    """The programs the run started: every execve but the first, strace's start of the
+    program itself; one looked for along the PATH counts even when it was not found."""
+    return t["execs"][1:]
+
+
+def _faults(t):
+    """What the run did that the program must not: write, change the file system,
+    connect elsewhere than the display, start programs, leave processes running or
+    files in its TMPDIR, or write to standard error."""
+    faults = [o for o in t["opens_for_writing"] if "(/dev/null," not in o]
+    faults += [c for c in t["file_system_changes"] if "->" not in c]
+    faults += [c for c in t["connects"] if "->" not in c and "/tmp/.X11-unix/" not in c]
+    faults += _started(t)
+    faults += [f"left running: {p}" for p in t.get("left_running", [])]
+    faults += [f"left in TMPDIR: {f}" for f in t.get("left_in_tmpdir", [])]
+    faults += [f"standard error: {line}" for line in t.get("error_output", [])]
+    if not any("/tmp/.X11-unix/" in c and "->" not in c for c in t["connects"]):
+        faults.append("no display connection seen: the trace was not read whole")
+    return faults
+
+
 def _writes(r, summary, details):
     details.append("## Files and sockets (Linux build)\n")
     details.append(
         "`strace -f -e trace=%file,%network` over start-up, a swap there and back and the end "
-        "by Enter (the baseline: start-up only).\n")
-    ok = True
-    for key in ("linux", "linux-baseline"):
+        "by Enter (the baseline: start-up only), in the benchmark's own surroundings and again "
+        "without a session bus (no address, no user bus in an empty runtime directory) and "
+        "without a runtime directory (XDG_RUNTIME_DIR unset), each with an empty TMPDIR of its "
+        "own. Besides the calls: what each run wrote to standard error, left in TMPDIR or left "
+        "running.\n")
+    checked = [key for key in r if key.startswith("linux") and key != "linux-baseline"]
+    for key in r:
         t = r[key]
-        writing = [o for o in t["opens_for_writing"] if "(/dev/null," not in o]
-        changed = [c for c in t["file_system_changes"] if "->" not in c]
-        connected = [c for c in t["connects"] if "->" not in c]
-        foreign = [c for c in connected if "/tmp/.X11-unix/" not in c]
-        if key == "linux":
-            ok = not writing and not changed and not foreign
         details.append(f"**{key}**" + (" (ended by Enter)" if t.get("ended_by_enter") else ""))
         details.append("")
         for title, items in (("opens that could write", t["opens_for_writing"]),
                              ("file system changes tried", t["file_system_changes"]),
                              ("sockets", t["sockets"]), ("connections", t["connects"]),
-                             ("programs started", _execs(t["execs"]))):
+                             ("programs started", _execs(_started(t))),
+                             ("left running", t.get("left_running", [])),
+                             ("left in TMPDIR", t.get("left_in_tmpdir", [])),
+                             ("standard error", t.get("error_output", []))):
             details.append(f"- {title}: " + ("none" if not items else ""))
             for item in items:
                 details.append(f"    - `{item}`")
         folders = ", ".join(f"{folder} ({n})" for folder, n in t["read_folders"].items())
         details.append(f"- opened for reading, by folder (files): {folders}\n")
+    faults = {key: _faults(r[key]) for key in checked}
     t = r["linux"]
     connected = [c for c in t["connects"] if "->" not in c]
+    where = ", ".join("as benchmarked" if key == "linux" else key.split(", ", 1)[1]
+                      for key in checked)
     summary.append(
-        "| writes nothing; only the display connection | linux | "
+        "| writes nothing, starts nothing, says nothing; only the display connection | linux "
+        f"({where}) | "
         f"{len([o for o in t['opens_for_writing'] if '(/dev/null,' not in o])} files opened "
         f"for writing (/dev/null aside); {len(connected)} connection(s): "
-        f"{', '.join(c.split(' [')[0] for c in connected)}; Qt's own attempts listed under "
-        "[Files and sockets](#files-and-sockets-linux-build) | " + verdict(ok) + " |")
+        f"{', '.join(c.split(' [')[0] for c in connected)}; "
+        + "; ".join(f"{key}: {len(f)} fault(s)" for key, f in faults.items())
+        + "; Qt's own attempts listed under "
+        "[Files and sockets](#files-and-sockets-linux-build) | "
+        + verdict(not any(faults.values())) + " |")
 
 
 if __name__ == "__main__":

@@ -140,6 +140,10 @@ def main():
             log("files and sockets under strace, Linux")
             results["writes"] = {key: writes.trace(screen, watcher, table[key])
                                  for key in ("linux", "linux-baseline")}
+            for name, surroundings in writes.SURROUNDINGS.items():
+                log(f"files and sockets under strace, Linux, {name}")
+                results["writes"][f"linux, {name}"] = writes.trace(
+                    screen, watcher, table["linux"], surroundings)
     finally:
         wine.close()
         displays.close()

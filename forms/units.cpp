@@ -33,7 +33,8 @@ Rect TwipsToPixels(const Rect& twips, int dpi) {
 }
 
 int PointsToPixels(double points, int dpi) {
-    return static_cast<int>(std::lround(points * dpi / kPointsPerInch));
+    // Halves round down: see the header.
+    return static_cast<int>(std::ceil(points * dpi / kPointsPerInch - 0.5));
 }
 
 }  // namespace forms

@@ -6,7 +6,7 @@
 // points, 72 to the inch. Screens measure in pixels at some DPI: at 96 DPI a pixel
 // is 15 twips.
 //
-// Every conversion rounds to the nearest pixel, halves away from zero. Rectangles
+// Positions and sizes round to the nearest pixel, halves away from zero. Rectangles
 // convert their edges, not their sizes, so controls that touch in twips still
 // touch in pixels.
 namespace forms {
@@ -19,7 +19,12 @@ int TwipsToPixels(int twips, int dpi);
 Point TwipsToPixels(Point twips, int dpi);
 Rect TwipsToPixels(const Rect& twips, int dpi);
 
-// The pixel height of a font's characters (the em height, without leading).
+// The pixel height of a font's characters (the em height, without leading): the
+// nearest whole pixel, but a half rounds down. The designs' fractional sizes are
+// whole pixels at 96 DPI (8.25 pt is 11 px, 27.75 pt 37 px) and fall on half
+// pixels at 144 DPI; rounded up there, a font would grow faster than the controls
+// laid out for it, which scale exactly, and a label's text that fits at 96 DPI
+// would wrap into a line more.
 int PointsToPixels(double points, int dpi);
 
 }  // namespace forms

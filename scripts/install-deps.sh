@@ -21,12 +21,14 @@ COUNTDOWN_RELEASE_PACKAGES=(dpkg-dev file lintian)
 COUNTDOWN_WINE_PACKAGES=(wine wine64)
 
 # The end-to-end suite: a private X display, a fake clock, and tools that act and
-# look as a user would.
+# look as a user would; dbus-x11's dbus-launch, which a program started without a
+# session bus must not start, and the daemon for a session bus of the suite's own;
+# the accessibility bus and pyatspi, to read the program as a screen reader does.
 COUNTDOWN_E2E_PACKAGES=(
-    xvfb xdotool x11-utils imagemagick tesseract-ocr faketime icoutils
+    xvfb xdotool x11-utils imagemagick tesseract-ocr faketime icoutils tzdata
+    dbus-x11 dbus-daemon dbus-bin at-spi2-core python3-pyatspi
     desktop-file-utils appstream
     python3 python3-pil python3-xlib
-    dbus-bin dbus-daemon at-spi2-core python3-pyatspi
 )
 
 # The benchmarks (./benchmark): tracing and profiling tools, besides all of the above.

@@ -1,9 +1,9 @@
 #include "platform/qt/draw_list_painter.h"
 
-#include <QFontMetrics>
 #include <QString>
 
 #include "platform/qt/fonts.h"
+#include "platform/qt/line_metrics.h"
 
 namespace platform::qt {
 namespace {
@@ -32,7 +32,7 @@ struct StepPainter {
         painter.setFont(font);
         painter.setPen(ToQColor(step.colour));
         // The origin is the line's top left corner; Qt draws from the baseline.
-        const int baseline = step.origin.y + QFontMetrics(font).ascent();
+        const int baseline = step.origin.y + LineMetricsOf(font).ascent;
         painter.drawText(step.origin.x, baseline, QString::fromStdString(step.text));
         painter.restore();
     }

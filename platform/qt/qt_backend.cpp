@@ -6,12 +6,13 @@
 #include <QPixmapCache>
 #include <QScreen>
 #include <QThreadPool>
-#include <cstdio>
 #include <cstdlib>
 
 #include "forms/units.h"
+#include "platform/qt/error_line.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
+#include "platform/qt/line_metrics.h"
 #include "platform/qt/reader_access.h"
 
 namespace platform::qt {
@@ -65,9 +66,9 @@ forms::Rgb QtBackend::SystemColourOf(forms::SystemColour system) const {
 }
 
 forms::Size QtBackend::MeasureText(const forms::Font& font, std::string_view text) const {
-    const QFontMetrics metrics(ToQFont(font));
+    const QFont qfont = ToQFont(font);
     const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    return {metrics.horizontalAdvance(line), metrics.height()};
+    return {QFontMetrics(qfont).horizontalAdvance(line), LineMetricsOf(qfont).height};
 }
 
 forms::Size QtBackend::PictureSize(const forms::Picture& picture) const {
@@ -99,7 +100,7 @@ void QtBackend::Run() {
 }
 
 void QtBackend::ReportError(std::string_view what) {
-    std::fprintf(stderr, "countdown: %.*s\n", static_cast<int>(what.size()), what.data());
+    WriteErrorLine(what);
 }
 
 void QtBackend::EndNow() {

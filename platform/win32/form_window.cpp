@@ -3,7 +3,7 @@
 #include <windowsx.h>
 
 #include <optional>
-#include <system_error>
+#include <string>
 
 #include "platform/win32/device_contexts.h"
 #include "platform/win32/draw_list_painter.h"
@@ -11,6 +11,7 @@
 #include "platform/win32/process_end.h"
 #include "platform/win32/push_button.h"
 #include "platform/win32/utf16.h"
+#include "platform/win32/win32_error.h"
 
 namespace platform::win32 {
 namespace {
@@ -47,13 +48,13 @@ FormWindow::FormWindow(forms::Form& form, const WindowServices& services)
     const DWORD style = WS_POPUP | WS_SYSMENU | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     const DWORD exStyle = design.taskbarButton ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
     const forms::Point position = form_.Position();
-    window_.Reset(CreateWindowExW(exStyle, services_.windowClass.Name(),
-                                  Utf16(design.caption).c_str(), style, position.x, position.y,
-                                  layout.clientSize.width, layout.clientSize.height, nullptr,
-                                  nullptr, instance, static_cast<MessageTarget*>(this)));
+    const std::wstring caption = Utf16(design.caption);
+    window_.Reset(CreateWindowExW(exStyle, services_.windowClass.Name(), caption.c_str(), style,
+                                  position.x, position.y, layout.clientSize.width,
+                                  layout.clientSize.height, nullptr, nullptr, instance,
+                                  static_cast<MessageTarget*>(this)));
     if (!window_) {
-        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                                "CreateWindowExW");
+        throw Win32Error("CreateWindowExW", GetLastError());
     }
 
     ShowIcon();

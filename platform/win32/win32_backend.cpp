@@ -80,7 +80,20 @@ void Win32Backend::DispatchPending() {
 
 void Win32Backend::ReportError(std::string_view what) {
     const std::wstring text = Utf16(what);
-    MessageBoxW(nullptr, text.c_str(), programName_.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    // The box answers IDOK once the user has read it. It fails with 0, or under Wine
+    // with -1, when it cannot be shown, as when there is no desktop to show it on:
+    // then the standard error stream says it, when the program was given one.
+    if (MessageBoxW(nullptr, text.c_str(), programName_.c_str(),
+                    MB_OK | MB_ICONERROR | MB_TASKMODAL) > 0) {
+        return;
+    }
+    const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+    if (errors == nullptr || errors == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    const std::string line = Utf8(programName_) + ": " + std::string(what) + "\n";
+    DWORD written = 0;
+    WriteFile(errors, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
 void Win32Backend::EndNow() {

@@ -1,7 +1,8 @@
 // What every backend must do the same way, whatever its platform: turn the user's
 // presses, releases, keys and close requests into the engine's events, show a
 // window with or without taking the keyboard, paint the engine's draw list to the
-// pixel, and stop a failing handler at its own boundary.
+// pixel, stop a failing handler at its own boundary, and measure text so that the
+// windows' labels keep their text whole at every DPI.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "forms/form.h"
 #include "forms/units.h"
 #include "tests/conformance/driver.h"
+#include "ui/form3.h"
 
 namespace {
 
@@ -495,5 +497,30 @@ TEST(ProgramForReaders, TheNoticeReadsWholeOnThePremiereDayAndItsActionHidesIt) 
     EXPECT_FALSE(TheDriver().IsVisible(program.Form3()));
     EXPECT_TRUE(TheDriver().IsVisible(program.Form1()));
 }
+
+// Laying out with the platform's own text measuring ----------------------------
+
+class NoticeText : public testing::TestWithParam<int> {};
+
+// The notice's label is just wide enough for "right NOW!!" at 96 DPI; at no DPI
+// may its text wrap into a line that falls below the label.
+TEST_P(NoticeText, IsWholeAtEveryDpi) {
+    const DpiDevice device(TheDriver().Backend(), GetParam());
+    ui::Form3 notice;
+    notice.Build(device);
+    const ControlLayout& label = notice.Layout().controls[notice.ControlIndex(ui::Form3::kNotice)];
+    std::string shown;
+    for (const TextLine& line : label.lines) {
+        EXPECT_LT(line.origin.y, label.rect.Bottom()) << line.text;
+        EXPECT_LE(device.MeasureText(label.font, line.text).width, label.rect.width) << line.text;
+        shown += (shown.empty() ? "" : " ") + line.text;
+    }
+    EXPECT_EQ(shown, "Go to the theater right NOW!!");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, NoticeText, testing::Values(96, 120, 144, 192),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "At" + std::to_string(info.param);
+                         });
 
 }  // namespace

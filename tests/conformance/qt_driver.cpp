@@ -15,6 +15,7 @@
 
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/session_bus.h"
 #include "tests/conformance/driver.h"
 
 namespace conformance {
@@ -189,6 +190,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // As the program does: on X11 without a session bus, Qt would have one launched.
+    platform::qt::UseSessionBusIfThereIsOne();
     QApplication application(argc, argv);
     conformance::QtDriver driver(application);
     conformance::driver = &driver;

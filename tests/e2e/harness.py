@@ -277,16 +277,26 @@ class StartFailed(Exception):
 
 
 class Run:
-    """One run of the program, on a date of the test's choosing."""
+    """One run of the program, on a date (mm-dd-yyyy) and at a time of the test's
+    choosing, in the local time of the run's environment (TZ); env adds to or
+    overrides the build's environment."""
 
-    def __init__(self, build, display, date):
+    def __init__(self, build, display, date, time="12:00:00", env=None):
         self.build, self.display = build, display
-        # faketime sets the clock the program reads; the rest of the day is noon.
-        stamp = f"{date[6:10]}-{date[0:2]}-{date[3:5]} 12:00:00"
+        # faketime sets the clock the program reads.
+        stamp = f"{date[6:]}-{date[0:2]}-{date[3:5]} {time}"
         self.errors = tempfile.TemporaryFile(mode="w+")
+        # A variable given as None is left out.
+        merged = {name: value for name, value in {**build.env(display), **(env or {})}.items()
+                  if value is not None}
         self.process = subprocess.Popen(
-            ["faketime", stamp] + build.command(), env=build.env(display),
+            ["faketime", stamp] + build.command(), env=merged,
             stdout=subprocess.DEVNULL, stderr=self.errors, start_new_session=True)
+
+    def error_output(self):
+        """What the run wrote to standard error so far."""
+        self.errors.seek(0)
+        return self.errors.read()
 
     def main_window(self):
         """The main window once it is visible; StartFailed if the run ends first."""
@@ -331,6 +341,26 @@ def _process_group(group):
             if int(fields[2]) == group:  # the fields after the name: state, ppid, pgrp
                 members.append(int(entry))
     return members
+
+
+def processes_with(variable, value):
+    """The live processes whose environment sets variable to value: what a program
+    started with it left running, whatever became of their parents."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                state = stat.read().rsplit(")", 1)[1].split()[0]
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                variables = environ.read().split(b"\0")
+        except OSError:
+            continue
+        if state != "Z" and f"{variable}={value}".encode() in variables:
+            with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+                found.append(cmdline.read().replace(b"\0", b" ").decode(errors="replace"))
+    return found
 
 
 def remove_stale_faketime_clocks():
@@ -421,6 +451,24 @@ def _ocr(ink, enlarge, options):
         out = subprocess.run(["tesseract", file.name, "-", *options],
                              capture_output=True, text=True, check=True).stdout
     return out.strip()
+
+
+def read_notice(image):
+    """The words of the notice's red text in a screenshot of it, read by OCR."""
+    width, height = image.size
+    text = Image.new("L", (width, height), 255)
+    pixels, out = image.load(), text.load()
+    for y in range(height):
+        for x in range(width):
+            red, green, blue = pixels[x, y][:3]
+            if red > 100 and green < 90 and blue < 90:
+                out[x, y] = 0
+    text = text.resize((width * 2, height * 2), Image.LANCZOS)
+    with tempfile.NamedTemporaryFile(suffix=".png") as file:
+        text.save(file.name)
+        out = subprocess.run(["tesseract", file.name, "-", "--psm", "6"],
+                             capture_output=True, text=True, check=True).stdout
+    return " ".join(out.split())
 
 
 def icon_matches(argb, picture):

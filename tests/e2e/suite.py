@@ -12,9 +12,11 @@ import difflib
 import math
 import os
 import re
+import resource
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 from fractions import Fraction
@@ -111,10 +113,6 @@ def known_to_fail(in_run):
     return mark
 
 
-def under_wine_at_144_dpi():
-    return OPTIONS.program.endswith(".exe") and OPTIONS.dpi == 144
-
-
 class ProgramTest(unittest.TestCase):
     """A display for the class; a fresh run of the program for each test."""
 
@@ -131,20 +129,20 @@ class ProgramTest(unittest.TestCase):
         cls.build.finish(cls.display)
         cls.display.close()
 
-    def start(self, date="10-10-1998"):
+    def start(self, date="10-10-1998", **run_options):
         # Now and then faketime itself fails to start on this machine (about one
         # start in a hundred, exit code 1 before the program runs); such a start is
         # tried again, and a program that fails every time still fails the test.
         for attempt in range(3):
             try:
-                return self.start_once(date)
+                return self.start_once(date, **run_options)
             except harness.StartFailed as failure:
                 print(f"start {attempt + 1} failed: {failure}", file=sys.stderr)
                 self.doCleanups()
         raise AssertionError("the program did not start three times running")
 
-    def start_once(self, date):
-        run = harness.Run(self.build, self.display, date)
+    def start_once(self, date, **run_options):
+        run = harness.Run(self.build, self.display, date, **run_options)
         # Cleanups run last first: stop the program, then let its windows go.
         self.addCleanup(lambda: harness.wait_for(
             lambda: not harness.program_windows(self.display), 10, what="windows to go"))
@@ -280,8 +278,8 @@ class MainWindowTest(ProgramTest):
 
 
 class CountTest(ProgramTest):
-    def assert_count(self, date, count):
-        self.start(date)
+    def assert_count(self, date, count, **run_options):
+        self.start(date, **run_options)
         self.assertEqual(harness.read_count(self.window_image(self.main), COUNT_BOX), count)
 
     def test_days_before_the_premiere(self):
@@ -295,6 +293,14 @@ class CountTest(ProgramTest):
 
     def test_a_two_digit_count(self):
         self.assert_count("02-28-1999", "82")
+
+    def test_after_the_year_3000_only_the_last_two_digits_of_the_year_count(self):
+        self.assert_count("01-01-3001", "35934")  # as on 1 January 2001
+
+    def test_just_after_midnight_east_of_utc_the_count_follows_the_local_date(self):
+        # 00:30 on 1 January 2000 in Tokyo, while it is still 31 December in UTC. The
+        # zone is given as a Unix system names it, which Windows programs never read.
+        self.assert_count("01-01-2000", "36300", time="00:30:00", env={"TZ": "Asia/Tokyo"})
 
     def test_the_notice_stands_at_its_place_on_the_premiere_day_and_hides_when_clicked(self):
         self.start("05-21-1999")
@@ -315,6 +321,61 @@ class CountTest(ProgramTest):
         self.start("05-20-1999")
         time.sleep(QUIET)
         self.assertFalse(self.display.windows_named(NOTICE_CAPTION))
+
+
+class DpiTest(ProgramTest):
+    """The notice at 96, 120, 144 and 192 DPI: its size follows the DPI and its whole
+    text shows. The Windows program runs in a Wine prefix of its own, set to each
+    DPI in turn; Qt scales the Linux program as on a screen of that DPI."""
+
+    @classmethod
+    def setUpClass(cls):
+        harness.remove_stale_faketime_clocks()
+        cls.display = harness.Display(*screen_size())
+        prefix = OPTIONS.wine_prefix + "-dpi" if OPTIONS.wine_prefix else None
+        cls.build = harness.Build(os.path.basename(OPTIONS.program), OPTIONS.program, prefix)
+        cls.build.prepare(cls.display)
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.build.is_windows:
+            cls.set_wine_dpi(96)
+        super().tearDownClass()
+
+    @classmethod
+    def set_wine_dpi(cls, dpi):
+        subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                        "/t", "REG_DWORD", "/d", str(dpi), "/f"], env=cls.build.env(cls.display),
+                       check=True, capture_output=True, timeout=120)
+
+    def assert_whole_notice_at(self, dpi, size):
+        env = {}
+        if self.build.is_windows:
+            self.set_wine_dpi(dpi)
+        else:
+            env["QT_SCALE_FACTOR"] = str(dpi / 96)
+        self.start("05-21-1999", env=env)
+        notice = self.display.wait_visible(NOTICE_CAPTION)
+        self.assertEqual(self.display.geometry(notice)[2:], size)
+        red = lambda image: sum(1 for p in image.getdata()
+                                if p[0] > 180 and p[1] < 80 and p[2] < 80)
+        harness.wait_for(lambda: red(self.window_image(notice)) > 200, 10,
+                         what="the notice's text")
+        text = harness.read_notice(self.window_image(notice, f"notice-at-{dpi}-dpi.png"))
+        # OCR now and then takes the cut-off "g" for a "q", or "!!" for "!".
+        self.assertRegex(text, r"^Go to the theater ri\w+ NOW!")
+
+    def test_at_96_dpi(self):
+        self.assert_whole_notice_at(96, (209, 125))
+
+    def test_at_120_dpi(self):
+        self.assert_whole_notice_at(120, (261, 156))
+
+    def test_at_144_dpi(self):
+        self.assert_whole_notice_at(144, (314, 188))
+
+    def test_at_192_dpi(self):
+        self.assert_whole_notice_at(192, (418, 250))
 
 
 class ClickTest(ProgramTest):
@@ -529,19 +590,31 @@ class ScaledWindowsTest(ProgramTest):
         # OCR reads text best about as big as the count at 96 DPI enlarged three times.
         self.enlarge = max(1, round(3 * 96 / OPTIONS.dpi))
 
-    def read(self, image, box, ink):
+    def read(self, image, box, ink, enlarge=None):
+        enlarge = enlarge or self.enlarge
         if ink is None:
-            return harness.read_caption(image, scaled(box), self.enlarge)
-        return harness.read_text(image, scaled(box), ink, self.enlarge)
+            return harness.read_caption(image, scaled(box), enlarge)
+        return harness.read_text(image, scaled(box), ink, enlarge)
 
-    def assert_reads(self, read, text):
-        """That OCR read the text whole: as many words, each close to its own. A
+    @staticmethod
+    def reads_whole(read, text):
+        """Whether OCR read the text whole: as many words, each close to its own. A
         display face or a cut-off descender may cost a letter; a lost word fails."""
         words = lambda line: re.findall(r"[a-z0-9]+", line.lower())
-        self.assertEqual(len(words(read)), len(words(text)), f"read {read!r} for {text!r}")
-        for got, wanted in zip(words(read), words(text)):
-            self.assertGreaterEqual(difflib.SequenceMatcher(None, got, wanted).ratio(), 0.7,
-                                    f"read {read!r} for {text!r}")
+        return len(words(read)) == len(words(text)) and all(
+            difflib.SequenceMatcher(None, got, wanted).ratio() >= 0.7
+            for got, wanted in zip(words(read), words(text)))
+
+    def assert_reads(self, image, box, ink, text):
+        """That the text in the box reads whole. OCR splits small letters at one
+        enlargement that it reads at another, so it has a few tries; a text that is
+        not all there reads at none of them."""
+        readings = []
+        for enlarge in dict.fromkeys([self.enlarge, 1, 3]):
+            readings.append(self.read(image, box, ink, enlarge))
+            if self.reads_whole(readings[-1], text):
+                return
+        self.fail(f"read {readings!r} for {text!r}")
 
     def assert_frame(self, image, points):
         for point in points:
@@ -554,7 +627,7 @@ class ScaledWindowsTest(ProgramTest):
         self.assertEqual(harness.read_count(image, scaled(COUNT_BOX), self.enlarge), "223")
         for box, text, ink in self.MAIN_TEXTS:
             with self.subTest(text=text):
-                self.assert_reads(self.read(image, box, ink), text)
+                self.assert_reads(image, box, ink, text)
         self.assert_frame(image, LOGO_FRAME)
         # The "X" button still runs past the right edge: a light face to the last
         # columns, with the X in the middle of the whole button.
@@ -581,20 +654,17 @@ class ScaledWindowsTest(ProgramTest):
         self.assert_frame(image, ABOUT_LOGO_FRAME)
         for box, text, ink in self.ABOUT_TEXTS:
             with self.subTest(text=text):
-                self.assert_reads(self.read(image, box, ink), text)
+                self.assert_reads(image, box, ink, text)
         self.click_in(about, CREDIT_LINE)
         self.assert_stays(ABOUT_CAPTION, MAIN_CAPTION)
         self.back_to_main(about, WEB_ADDRESS)
         self.assertEqual(self.display.geometry(self.main)[:2], self.main_origin)
 
-    # Under Wine at 144 DPI the comment line is wider than its label: "to:" wraps to
-    # a second line that the label cuts off.
-    @known_to_fail(under_wine_at_144_dpi)
     def test_the_about_windows_comment_line_is_whole(self):
         self.start()
         about = self.open_about()
         box, text, ink = self.COMMENT_LINE
-        self.assert_reads(self.read(self.window_image(about), box, ink), text)
+        self.assert_reads(self.window_image(about), box, ink, text)
 
     def test_the_notice_stands_at_its_place_and_its_text_hides_it(self):
         self.start("05-21-1999")
@@ -606,9 +676,6 @@ class ScaledWindowsTest(ProgramTest):
         self.click_in(notice, (104, 20))  # the text
         self.display.wait_hidden(NOTICE_CAPTION)
 
-    # Under Wine at 144 DPI the notice's last line is lost: "NOW!!" wraps to a fourth
-    # line below the window's bottom edge.
-    @known_to_fail(under_wine_at_144_dpi)
     def test_the_notices_text_is_whole(self):
         self.start("05-21-1999")
         notice = self.display.wait_visible(NOTICE_CAPTION)
@@ -618,7 +685,143 @@ class ScaledWindowsTest(ProgramTest):
             return image if sum(1 for p in image.getdata() if is_red(p)) > 200 else None
 
         image = harness.wait_for(drawn, what="the notice's text")
-        self.assert_reads(self.read(image, (0, 0, 209, 125), is_red), self.NOTICE_TEXT)
+        self.assert_reads(image, (0, 0, 209, 125), is_red, self.NOTICE_TEXT)
+
+
+class SurroundingsTest(ProgramTest):
+    """The Linux program where a desktop session's services are missing: it starts
+    nothing and leaves nothing behind. Wine brings its own services."""
+
+    def setUp(self):
+        if OPTIONS.program.endswith(".exe"):
+            self.skipTest("the Linux program's surroundings")
+        self.mark = f"countdown-e2e-{os.getpid()}-{id(self)}"
+        self.runtime = tempfile.TemporaryDirectory()
+        self.addCleanup(self.runtime.cleanup)
+
+    def run_and_end(self, env):
+        """Starts the program with env (None: not set) and a mark in its environment,
+        ends it with Enter; returns what it wrote to standard error."""
+        run = self.start(env={"COUNTDOWN_E2E_MARK": self.mark, **env})
+        self.display.focus(self.main)
+        self.display.key("Return")
+        self.assertEqual(run.wait_exit(), 0)
+        return run.error_output()
+
+    def test_without_a_session_bus_it_starts_none_and_leaves_nothing_running(self):
+        # As in a bare X session or over SSH: no address, and no user bus in the
+        # runtime directory. libdbus would launch dbus-launch and a dbus-daemon.
+        errors = self.run_and_end({"DBUS_SESSION_BUS_ADDRESS": None,
+                                   "XDG_RUNTIME_DIR": self.runtime.name})
+        time.sleep(QUIET)
+        self.assertEqual(harness.processes_with("COUNTDOWN_E2E_MARK", self.mark), [])
+        self.assertEqual(errors, "")
+
+    def test_without_a_runtime_directory_it_makes_none_and_says_nothing(self):
+        # As under su or from cron: no XDG_RUNTIME_DIR, and a TMPDIR of the test's own.
+        with tempfile.TemporaryDirectory() as tmpdir:
+            errors = self.run_and_end({"XDG_RUNTIME_DIR": None, "TMPDIR": tmpdir,
+                                       "DBUS_SESSION_BUS_ADDRESS": None})
+            self.assertEqual(os.listdir(tmpdir), [])
+        self.assertEqual(errors, "")
+
+    def test_with_a_session_bus_it_connects_to_it(self):
+        # Where a bus exists the program is on it, where a screen reader finds it.
+        daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(daemon.wait, 10)
+        self.addCleanup(daemon.terminate)
+        address = daemon.stdout.readline().strip()
+        run = self.start(env={"DBUS_SESSION_BUS_ADDRESS": address,
+                              "XDG_RUNTIME_DIR": self.runtime.name})
+        program = os.path.realpath(OPTIONS.program)
+        harness.wait_for(lambda: program in bus_client_programs(address), 10,
+                         what="the program on the session bus")
+        self.assertEqual(run.error_output(), "")
+
+
+def bus_client_programs(address):
+    """The executables of the processes connected to the bus at address."""
+    def call(*args):
+        return subprocess.run(["dbus-send", f"--bus={address}", "--print-reply",
+                               "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus", *args],
+                              capture_output=True, text=True).stdout
+    programs = set()
+    for name in re.findall(r'string "(:[^"]+)"', call("org.freedesktop.DBus.ListNames")):
+        pid = re.search(r"uint32 (\d+)",
+                        call("org.freedesktop.DBus.GetConnectionUnixProcessID", f"string:{name}"))
+        if pid:
+            try:
+                programs.add(os.path.realpath(f"/proc/{pid.group(1)}/exe"))
+            except OSError:
+                pass
+    return programs
+
+
+class NoDisplayTest(unittest.TestCase):
+    """Started where no display can be opened, the program says so in one line and
+    ends with status 1: no abort, no core dump, no advice about plugins."""
+
+    @classmethod
+    def setUpClass(cls):
+        # A display only for Wine's own services, which the suite starts once.
+        cls.display = harness.Display(*screen_size())
+        cls.build = harness.Build(os.path.basename(OPTIONS.program), OPTIONS.program,
+                                  OPTIONS.wine_prefix)
+        cls.build.prepare(cls.display)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.build.finish(cls.display)
+        cls.display.close()
+
+    def run_on(self, display):
+        """The program's exit status, its standard error's lines and the core files
+        it left, run with DISPLAY set to display (None: not set) and cores allowed."""
+        env = self.build.env(self.display)
+        env.pop("DISPLAY")
+        if display is not None:
+            env["DISPLAY"] = display
+
+        def allow_cores():
+            _, hard = resource.getrlimit(resource.RLIMIT_CORE)
+            resource.setrlimit(resource.RLIMIT_CORE, (hard, hard))
+
+        with tempfile.TemporaryDirectory() as folder:
+            result = subprocess.run(self.build.command(), env=env, cwd=folder, text=True,
+                                    capture_output=True, timeout=120, preexec_fn=allow_cores)
+            cores = [name for name in os.listdir(folder) if name.startswith("core")]
+        return result.returncode, result.stderr.splitlines(), cores
+
+    def assert_reported(self, display, words):
+        status, lines, cores = self.run_on(display)
+        self.assertEqual(status, 1, lines)
+        self.assertEqual(len(lines), 1, lines)
+        for word in words:
+            self.assertIn(word, lines[0])
+        self.assertEqual(cores, [])
+
+    def expected_words(self, display):
+        if self.build.is_windows:
+            # Wine has no window to make without a display, and says no more.
+            return ["CreateWindowExW failed"]
+        return [display] if display else ["DISPLAY is not set"]
+
+    def test_without_a_display_variable(self):
+        self.assert_reported(None, self.expected_words(None))
+
+    def test_with_a_display_that_does_not_answer(self):
+        display = f":{unused_display_number()}"
+        self.assert_reported(display, self.expected_words(display))
+
+
+def unused_display_number():
+    """An X display number that no server answers on."""
+    for number in range(150, 250):
+        if not any(os.path.exists(path) for path in
+                   (f"/tmp/.X11-unix/X{number}", f"/tmp/.X{number}-lock")):
+            return number
+    raise AssertionError("no free display number")
 
 
 class ResourcesTest(unittest.TestCase):

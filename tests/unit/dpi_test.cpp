@@ -30,7 +30,7 @@ TEST(At144Dpi, TheMainWindowScalesAndStaysCentred) {
     EXPECT_EQ(logo.pictureRect, (forms::Rect{590, 218, 74, 104}));
     const forms::ControlLayout& count =
         main.Layout().controls[main.ControlIndex(ui::Form1::kCount)];
-    EXPECT_EQ(count.font.pixelHeight, 41);  // 20.25 points
+    EXPECT_EQ(count.font.pixelHeight, 40);  // 20.25 points: 40.5 pixels, a half rounding down
     EXPECT_EQ(count.rect.left, 240);
     EXPECT_EQ(count.rect.top, 48);
 }

@@ -19,6 +19,8 @@
 #include "platform/qt/draw_list_painter.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
+#include "platform/qt/line_metrics.h"
+#include "ui/form3.h"
 
 namespace {
 
@@ -63,6 +65,26 @@ TEST(QtFonts, MeasuringGrowsWithTheTextAndKeepsTheLineHeight) {
     const Font regular{"MS Sans Serif", 11, kRegular, 0};
     EXPECT_GE(Backend().MeasureText(bold, "Send your comments to:").width,
               Backend().MeasureText(regular, "Send your comments to:").width);
+}
+
+struct LineCase {
+    int pixels;
+    int ascent;
+    int height;
+};
+
+// What GDI makes of the same font, Liberation Sans, under Wine: tmAscent and
+// tmHeight. Qt's own metrics give 34 and 42 at 37 px.
+TEST(QtFonts, ALineOfArialsStandInIsAsTallAsWindowsMakesIt) {
+    for (const LineCase c : {LineCase{11, 10, 12}, LineCase{37, 33, 41}, LineCase{46, 42, 52},
+                             LineCase{55, 50, 62}, LineCase{56, 51, 63}, LineCase{74, 67, 83}}) {
+        const Font font{"Arial", c.pixels, kRegular, 0};
+        const platform::qt::LineMetrics line =
+            platform::qt::LineMetricsOf(platform::qt::ToQFont(font));
+        EXPECT_EQ(line.ascent, c.ascent) << c.pixels << " px";
+        EXPECT_EQ(line.height, c.height) << c.pixels << " px";
+        EXPECT_EQ(Backend().MeasureText(font, "right NOW!!").height, c.height) << c.pixels << " px";
+    }
 }
 
 TEST(QtPictures, DecodeFromTheBytesInTheProgram) {
@@ -111,6 +133,23 @@ TEST(QtPainting, TextStaysInsideItsClip) {
     }
     EXPECT_GT(inside, 20);
     EXPECT_EQ(outside, 0);
+}
+
+TEST(QtLayout, TheNoticesLinesStandWhereWindowsPutsThem) {
+    // 41 px apart, baselines 33 px down, as GDI sets out the same font: the last
+    // line's "g" shows its descender down to the bowl, as on Windows. (The label,
+    // 121 px tall, is 2 px short of three whole lines on both.)
+    ui::Form3 notice;
+    notice.Build(Backend());
+    const forms::ControlLayout& label =
+        notice.Layout().controls[notice.ControlIndex(ui::Form3::kNotice)];
+    std::vector<int> tops;
+    for (const TextLine& line : label.lines) {
+        tops.push_back(line.origin.y);
+    }
+    EXPECT_EQ(tops, (std::vector<int>{0, 41, 82}));
+    EXPECT_EQ(platform::qt::LineMetricsOf(platform::qt::ToQFont(label.font)).ascent, 33);
+    EXPECT_EQ(label.rect.Bottom(), 121);
 }
 
 TEST(QtPainting, StretchesAPictureToItsRectangle) {

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/date_text.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -98,6 +99,16 @@ TEST(Failure, AnErrorAtStartUpIsReportedAndEndsTheRunWithCode1) {
     EXPECT_EQ(run.program.Run(), 1);
     EXPECT_EQ(run.backend.Log(), (std::vector<std::string>{"error could not create Form1"}));
     EXPECT_EQ(run.dateReads, 0);
+}
+
+TEST(Failure, ADateThatCannotBeReadIsReportedAndNeverCounted) {
+    testsupport::RecordingBackend backend;
+    app::Program program(backend, [] { return app::TodayText(std::nullopt); });
+    EXPECT_EQ(program.Run(), 1);
+    // The main window was made hidden to read the date, and never shown.
+    EXPECT_EQ(backend.Log(),
+              (std::vector<std::string>{"create Form1 at 288,274",
+                                        "error today's date could not be read from the system"}));
 }
 
 TEST(Failure, AWindowThatCannotBeMadeLeavesItsSlotEmpty) {

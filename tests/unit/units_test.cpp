@@ -54,7 +54,7 @@ struct FontCase {
 
 class FontPixelHeight : public testing::TestWithParam<FontCase> {};
 
-TEST_P(FontPixelHeight, FollowsThePointSizeAtTheDpi) {
+TEST_P(FontPixelHeight, IsTheNearestWholePixelAHalfRoundingDown) {
     const forms::FontRequest request{"Arial", GetParam().points, forms::kBold, 0};
     const forms::Font font = forms::ResolveFont(request, GetParam().dpi);
     EXPECT_EQ(font.pixelHeight, GetParam().pixels);
@@ -66,8 +66,13 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FontPixelHeight,
                          testing::Values(FontCase{8.25, 96, 11}, FontCase{20.25, 96, 27},
                                          FontCase{27.75, 96, 37}, FontCase{12, 96, 16},
                                          FontCase{18, 96, 24}, FontCase{24, 96, 32},
-                                         FontCase{8.25, 120, 14}, FontCase{8.25, 144, 17},
-                                         FontCase{27.75, 144, 56}, FontCase{20.25, 192, 54}));
+                                         FontCase{8.25, 120, 14},   // 13.75
+                                         FontCase{27.75, 120, 46},  // 46.25
+                                         FontCase{8.25, 144, 16},   // 16.5
+                                         FontCase{20.25, 144, 40},  // 40.5
+                                         FontCase{27.75, 144, 55},  // 55.5
+                                         FontCase{12, 144, 24}, FontCase{20.25, 192, 54},
+                                         FontCase{27.75, 192, 74}));
 
 TEST(Colour, LowByteIsRedAndTopBitMeansSystemColour) {
     EXPECT_EQ(forms::ToRgb(forms::kYellow), (forms::Rgb{255, 255, 0}));

@@ -1,0 +1,86 @@
+#include "platform/qt/start_guard.h"
+
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/qt/error_line.h"
+
+namespace platform::qt {
+namespace {
+
+// Qt's message handler is a plain function: this is the guard it reaches.
+StartGuard* standing = nullptr;
+
+// The value after a Qt option such as "-display" (or "--display"), if given.
+const char* OptionValue(int argc, char** argv, const char* name) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] == '-' && arg[1] == '-') {
+            ++arg;
+        }
+        if (std::strcmp(arg, name) == 0) {
+            return argv[i + 1];
+        }
+    }
+    return nullptr;
+}
+
+std::string_view FirstOf(const char* option, const char* variable) {
+    if (option != nullptr) {
+        return option;
+    }
+    return variable != nullptr ? variable : "";
+}
+
+}  // namespace
+
+std::string NoDisplayReport(std::string_view platform, std::string_view display) {
+    // "xcb:option=value" asks for X11 with an option.
+    const std::string_view name = platform.substr(0, platform.find(':'));
+    if (!name.empty() && name != "xcb") {
+        return "Qt cannot start its \"" + std::string(name) + "\" platform";
+    }
+    if (display.empty()) {
+        return "cannot open a display: DISPLAY is not set";
+    }
+    return "cannot open display \"" + std::string(display) + "\"";
+}
+
+StartGuard::StartGuard(int argc, char** argv)
+    : report_(NoDisplayReport(
+          FirstOf(OptionValue(argc, argv, "-platform"), std::getenv("QT_QPA_PLATFORM")),
+          FirstOf(OptionValue(argc, argv, "-display"), std::getenv("DISPLAY")))) {
+    assert(standing == nullptr && "one start guard at a time");
+    standing = this;
+    previous_ = qInstallMessageHandler(&StartGuard::Handle);
+}
+
+StartGuard::~StartGuard() {
+    qInstallMessageHandler(previous_);
+    standing = nullptr;
+    const std::lock_guard lock(mutex_);
+    for (const Message& message : held_) {
+        const QMessageLogContext context(message.file.c_str(), message.line,
+                                         message.function.c_str(), message.category.c_str());
+        qt_message_output(message.type, context, message.text);
+    }
+}
+
+void StartGuard::Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        // Qt gives up only when no platform plugin could start; what it held back
+        // before says no more than this line does.
+        WriteErrorLine(standing->report_);
+        std::_Exit(1);
+    }
+    if (standing->probe_.Caused(text)) {
+        return;
+    }
+    const auto copy = [](const char* s) { return std::string(s != nullptr ? s : ""); };
+    const std::lock_guard lock(standing->mutex_);
+    standing->held_.push_back({type, copy(context.file), context.line, copy(context.function),
+                               copy(context.category), text});
+}
+
+}  // namespace platform::qt
