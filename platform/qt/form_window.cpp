@@ -110,7 +110,10 @@ void FormWindow::TextChanged(std::size_t control) {
     if (!QAccessible::isActive()) {
         return;  // no reader listens: build nothing
     }
-    auto* window = static_cast<FormWindowAccessible*>(QAccessible::queryAccessibleInterface(this));
+    auto* window = dynamic_cast<FormWindowAccessible*>(QAccessible::queryAccessibleInterface(this));
+    if (window == nullptr) {
+        return;  // Qt answers for this widget without the program's factory
+    }
     const forms::AccessibleWindow model = window->Model();
     for (int i = 0; i < static_cast<int>(model.children.size()); ++i) {
         if (model.children[static_cast<std::size_t>(i)].control == control) {
