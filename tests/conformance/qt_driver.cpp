@@ -107,8 +107,17 @@ public:
         return QGuiApplication::platformName() != QLatin1String("offscreen");
     }
     bool IsActive(forms::Form& form) override {
-        QApplication::processEvents();
-        return Window(form).isActiveWindow();
+        // On X11 the focus arrives as an event after the server has moved it: a
+        // window counts as inactive only once it has had a while to become active.
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            QApplication::processEvents(QEventLoop::AllEvents, 25);
+            if (Window(form).isActiveWindow()) {
+                return true;
+            }
+        } while (waited.elapsed() < 1000);
+        return false;
     }
 
     Image Render(forms::Form& form) override {
