@@ -9,10 +9,12 @@ Wine's setting in the prefix for the .exe, Qt's scale factor for the Linux progr
 
 import argparse
 import difflib
+import glob
 import math
 import os
 import re
 import resource
+import shutil
 import struct
 import subprocess
 import sys
@@ -758,6 +760,127 @@ def bus_client_programs(address):
     return programs
 
 
+class PlantedLibraryTest(ProgramTest):
+    """The Windows program unzipped into a folder where other files land unasked, as
+    a Downloads folder is. Beside it lies a library under the name of each system
+    library the program loads itself, one that leaves a mark when it is loaded, and
+    Wine looks beside a program first for those names, as Windows does for every
+    library that is not one of its known ones. None may run, and a screen reader's
+    question is still answered, by the system's own library."""
+
+    SOURCES = os.path.join(os.path.dirname(__file__), "windows")
+
+    @classmethod
+    def setUpClass(cls):
+        if not OPTIONS.program.endswith(".exe"):
+            raise unittest.SkipTest("the Windows program's library search")
+        harness.remove_stale_faketime_clocks()
+        cls.folder = tempfile.mkdtemp(prefix="countdown-downloads-")
+        cls.tools = tempfile.mkdtemp(prefix="countdown-reader-")
+        program = os.path.join(cls.folder, "countdown.exe")
+        shutil.copyfile(OPTIONS.program, program)
+        cls.names = sorted(libraries_loaded_by_name(program) - loaded_before_the_program(program))
+        planted = cls.compile("planted_library.c", cls.tools, "-shared")
+        for name in cls.names:
+            shutil.copyfile(planted, os.path.join(cls.folder, name))
+        cls.ask = cls.compile("ask_as_a_reader.c", cls.tools, "-municode")
+        cls.load_by_name = cls.compile("load_by_name.c", cls.folder, "-municode")
+        cls.display = harness.Display(*screen_size())
+        cls.build = harness.Build("countdown.exe", program, OPTIONS.wine_prefix)
+        cls.build.prepare(cls.display)
+        overrides = cls.build.env(cls.display)["WINEDLLOVERRIDES"]
+        names = ",".join(name[:-len(".dll")] for name in cls.names)
+        cls.native_first = {"WINEDLLOVERRIDES": f"{overrides};{names}=n,b"}
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+        shutil.rmtree(cls.tools, ignore_errors=True)
+
+    @classmethod
+    def compile(cls, source, folder, *options):
+        compiler = next(filter(shutil.which, ["x86_64-w64-mingw32-gcc-posix",
+                                              "x86_64-w64-mingw32-gcc"]))
+        name = os.path.splitext(source)[0] + (".dll" if "-shared" in options else ".exe")
+        output = os.path.join(folder, name)
+        subprocess.run([compiler, "-O2", "-Wall", "-Werror", *options,
+                        os.path.join(cls.SOURCES, source), "-o", output], check=True)
+        return output
+
+    def marks(self):
+        return sorted(name for name in os.listdir(self.folder) if name.endswith(".loaded"))
+
+    def wine(self, *command, env=None):
+        return subprocess.run(["wine", *command], env={**self.build.env(self.display), **env},
+                              capture_output=True, text=True, timeout=60)
+
+    def setUp(self):
+        for mark in self.marks():
+            os.remove(os.path.join(self.folder, mark))
+
+    def test_the_program_loads_the_screen_readers_library_itself(self):
+        # Else the planted libraries would prove nothing.
+        self.assertIn("oleacc.dll", self.names)
+
+    def test_a_library_looked_for_by_its_bare_name_would_run(self):
+        # The planting works: a program that loads these libraries as the countdown
+        # once did runs each planted one.
+        for name in self.names:
+            with self.subTest(name=name):
+                self.assertEqual(self.wine(self.load_by_name, name, env=self.native_first)
+                                 .returncode, 0)
+                self.assertIn(f"{name}.loaded", self.marks())
+
+    def test_no_planted_library_runs_and_a_readers_question_is_answered(self):
+        self.start(env=self.native_first)
+        asked = self.wine(self.ask, MAIN_CAPTION, env={})
+        self.assertEqual(asked.returncode, 0, asked.stderr)
+        # The program has loaded the libraries by the time it answers.
+        self.assertEqual(self.marks(), [])
+        # Only the system's oleacc.dll makes an object for the reader (the planted
+        # one has no functions), and the program answers 0 without one.
+        self.assertNotEqual(int(asked.stdout.split()[-1]), 0, asked.stdout)
+
+
+def loaded_before_the_program(program):
+    """The DLLs Wine maps before the program's first line: its imports and, in Wine's
+    own libraries, theirs, all the way down. A copy of one of these planted beside
+    the program would be loaded before the program could do anything about it;
+    Windows loads each of them from System32 whatever lies beside a program (they
+    are its known DLLs, or the system's own libraries' imports)."""
+    folders = (glob.glob("/usr/lib/*/wine/x86_64-windows")
+               + glob.glob("/usr/lib/wine/x86_64-windows"))
+    if not folders:
+        raise AssertionError("Wine's own 64-bit libraries are not where Debian puts them")
+    found, todo = set(), imported_libraries(program)
+    while todo:
+        name = todo.pop()
+        if name not in found:
+            found.add(name)
+            library = os.path.join(folders[0], name)
+            if os.path.exists(library):
+                todo += imported_libraries(library)
+    return found
+
+
+def imported_libraries(program):
+    """The DLLs a Windows program's import table names, in lower case."""
+    dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", program],
+                          capture_output=True, text=True, check=True).stdout
+    return sorted(line.split(":")[1].strip().lower() for line in dump.splitlines()
+                  if "DLL Name:" in line)
+
+
+def libraries_loaded_by_name(program):
+    """The DLL names a Windows program holds as wide strings, in lower case: the
+    names it passes to the system's library calls (the import table's are narrow)."""
+    with open(program, "rb") as file:
+        data = file.read()
+    found = re.findall(rb"(?:[A-Za-z0-9_]\0)+\.\0[dD]\0[lL]\0[lL]\0", data)
+    return {name.decode("utf-16-le").lower() for name in found}
+
+
 class NoDisplayTest(unittest.TestCase):
     """Started where no display can be opened, the program says so in one line and
     ends with status 1: no abort, no core dump, no advice about plugins."""
@@ -883,13 +1006,9 @@ class ResourcesTest(unittest.TestCase):
         self.assertTrue(values["CompanyName"])
 
     def test_imports_only_system_libraries(self):
-        dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", OPTIONS.program],
-                              capture_output=True, text=True, check=True).stdout
-        dlls = sorted(line.split(":")[1].strip().lower() for line in dump.splitlines()
-                      if "DLL Name:" in line)
         # The system's own DLLs, every one of them on any Windows: USER, GDI and COM
         # for WIC. MSAA's DLLs load only when a screen reader asks.
-        self.assertEqual(dlls, ["gdi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll",
+        self.assertEqual(imported_libraries(OPTIONS.program), ["gdi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll",
                                 "user32.dll"])
 
 
