@@ -1005,6 +1005,19 @@ class ResourcesTest(unittest.TestCase):
         self.assertEqual(values["OriginalFilename"], "countdown.exe")
         self.assertTrue(values["CompanyName"])
 
+    def test_loads_at_a_random_address_and_runs_no_code_from_data(self):
+        # ASLR, with 64-bit entropy, and DEP: the linker sets them by default; they
+        # are checked here so that no change of its flags drops them silently.
+        dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", OPTIONS.program],
+                              capture_output=True, text=True, check=True).stdout
+        flags = int(re.search(r"^DllCharacteristics\s+([0-9a-fA-F]+)", dump, re.M).group(1), 16)
+        for name, bit in [("HIGH_ENTROPY_VA", 0x20), ("DYNAMIC_BASE", 0x40), ("NX_COMPAT", 0x100)]:
+            with self.subTest(name):
+                self.assertTrue(flags & bit, f"{flags:#x}")
+        # Without its relocations the image cannot move, whatever the flags say.
+        relocations = re.search(r"^Entry 5 [0-9a-fA-F]+ ([0-9a-fA-F]+) Base Relocation", dump, re.M)
+        self.assertGreater(int(relocations.group(1), 16), 0)
+
     def test_imports_only_system_libraries(self):
         # The system's own DLLs, every one of them on any Windows: USER, GDI and COM
         # for WIC. MSAA's DLLs load only when a screen reader asks.
