@@ -4,6 +4,9 @@
 # UndefinedBehaviorSanitizer (suffix _san), so the unit tests run twice: once as
 # shipped and once instrumented.
 
+# The distribution's hardening flags on Linux.
+include(Hardening)
+
 option(COUNTDOWN_WERROR "Treat compiler warnings as errors" ON)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
     set(countdown_sanitize_default ON)

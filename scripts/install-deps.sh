@@ -14,8 +14,9 @@ COUNTDOWN_FONT_PACKAGES=(
 )
 
 # Making the release packages (dpkg-shlibdeps and the file tool for the .deb's
-# dependencies) and checking them.
-COUNTDOWN_RELEASE_PACKAGES=(dpkg-dev file lintian)
+# dependencies) and checking them; hardening-check (devscripts) reads what
+# hardening the Linux program carries.
+COUNTDOWN_RELEASE_PACKAGES=(dpkg-dev file lintian devscripts)
 
 # Running the Windows program on Linux.
 COUNTDOWN_WINE_PACKAGES=(wine wine64)

@@ -20,6 +20,9 @@ import tempfile
 import unittest
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "hardening"))
+import hardening  # noqa: E402  (beside this folder)
+
 OPTIONS = argparse.Namespace()
 
 PRODUCT_NAME = "Velmora: The Ombrelith Countdown"
@@ -172,15 +175,31 @@ class DebTest(unittest.TestCase):
 
 
 class LintianTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # Information tags too: lintian reports missing hardening among them.
+        cls.lintian = subprocess.run(["lintian", "--fail-on", "error", "--display-info",
+                                      in_dist(deb_name())], capture_output=True, text=True)
+        print(cls.lintian.stdout, end="")
+        cls.tags = re.findall(r"^([EWI]): countdown[^:]*: (\S+)", cls.lintian.stdout,
+                              re.MULTILINE)
+
     def test_lintian_finds_no_errors_and_no_warnings_but_the_accepted_ones(self):
-        run = subprocess.run(["lintian", "--fail-on", "error", "--display-level", ">=warning",
-                              in_dist(deb_name())], capture_output=True, text=True)
-        print(run.stdout, end="")
-        tags = re.findall(r"^([EW]): countdown[^:]*: (\S+)", run.stdout, re.MULTILINE)
-        self.assertEqual([tag for level, tag in tags if level == "E"], [])
-        self.assertEqual(run.returncode, 0, run.stderr)
-        self.assertLessEqual({tag for level, tag in tags if level == "W"},
+        self.assertEqual([tag for level, tag in self.tags if level == "E"], [])
+        self.assertEqual(self.lintian.returncode, 0, self.lintian.stderr)
+        self.assertLessEqual({tag for level, tag in self.tags if level == "W"},
                              ACCEPTED_LINTIAN_WARNINGS)
+
+    def test_lintian_misses_no_hardening(self):
+        self.assertEqual([tag for _, tag in self.tags if tag.startswith("hardening-")], [])
+
+
+class HardeningTest(unittest.TestCase):
+    def test_the_packaged_program_carries_every_hardening_feature(self):
+        with tempfile.TemporaryDirectory() as root:
+            subprocess.run(["dpkg-deb", "-x", in_dist(deb_name()), root], check=True)
+            self.assertEqual(hardening.missing_features(os.path.join(root, "usr/bin/countdown")),
+                             {})
 
 
 class ChecksumsTest(unittest.TestCase):
