@@ -4,7 +4,7 @@
 # UndefinedBehaviorSanitizer (suffix _san), so the unit tests run twice: once as
 # shipped and once instrumented.
 
-# The distribution's hardening flags on Linux.
+# The distribution's hardening flags on Linux; the stack protector on Windows.
 include(Hardening)
 
 option(COUNTDOWN_WERROR "Treat compiler warnings as errors" ON)
@@ -48,7 +48,8 @@ function(countdown_library name)
     cmake_parse_arguments(arg "" "" "SOURCES;DEPS" ${ARGN})
     add_library(${name} STATIC ${arg_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${arg_DEPS} PRIVATE countdown_warnings)
+    target_link_libraries(${name} PUBLIC ${arg_DEPS}
+                          PRIVATE countdown_warnings countdown_hardening)
     if(COUNTDOWN_SANITIZE)
         list(TRANSFORM arg_DEPS APPEND _san OUTPUT_VARIABLE san_deps)
         add_library(${name}_san STATIC ${arg_SOURCES})

@@ -1,3 +1,13 @@
+# countdown_hardening: what the program's own targets add to harden their code.
+# The Windows program is built with the stack protector; its canary and its
+# failure come from platform/win32/stack_guard.cpp, which each program links as an
+# object (the stack_guard library), since GCC's own runtime for it would add a DLL
+# to the program's imports. (MSVC's /GS, on by default, is its own.)
+add_library(countdown_hardening INTERFACE)
+if(MINGW)
+    target_compile_options(countdown_hardening INTERFACE -fstack-protector-strong)
+endif()
+
 # A native Linux build carries the hardening Debian builds its own packages with
 # (dpkg-buildflags with every hardening feature on), for the everyday build and
 # the release alike, so that what the tests run is what ships:
