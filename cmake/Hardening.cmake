@@ -1,11 +1,14 @@
 # countdown_hardening: what the program's own targets add to harden their code.
-# The Windows program is built with the stack protector; its canary and its
-# failure come from platform/win32/stack_guard.cpp, which each program links as an
-# object (the stack_guard library), since GCC's own runtime for it would add a DLL
-# to the program's imports. (MSVC's /GS, on by default, is its own.)
+# The Windows program is built with the stack protector and fortified C library
+# calls, as the Linux one is; their runtime comes from
+# platform/win32/buffer_guards.cpp, which each program links as an object (the
+# buffer_guards library), since GCC's own would add a DLL to the program's
+# imports. (MSVC's /GS, on by default, is its own.)
 add_library(countdown_hardening INTERFACE)
 if(MINGW)
     target_compile_options(countdown_hardening INTERFACE -fstack-protector-strong)
+    target_compile_definitions(countdown_hardening INTERFACE
+                               $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 endif()
 
 # A native Linux build carries the hardening Debian builds its own packages with
