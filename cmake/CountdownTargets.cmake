@@ -4,7 +4,8 @@
 # UndefinedBehaviorSanitizer (suffix _san), so the unit tests run twice: once as
 # shipped and once instrumented.
 
-# The distribution's hardening flags on Linux; the stack protector on Windows.
+# The distribution's hardening flags on Linux; on Windows the stack protector and
+# fortified C library calls.
 include(Hardening)
 
 option(COUNTDOWN_WERROR "Treat compiler warnings as errors" ON)
