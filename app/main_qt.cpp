@@ -11,13 +11,18 @@
 #include "platform/qt/start_guard.h"
 
 int main(int argc, char** argv) {
+    // The program takes no options, and Qt is given none: its own switches (-reverse,
+    // -style, -stylesheet, -display, ...) would change what the windows show.
+    char name[] = "countdown";
+    char* qtArgv[] = {argc > 0 ? argv[0] : name, nullptr};
+    int qtArgc = 1;
     // These two may set the environment, so they come before any thread starts.
     platform::qt::UseSessionBusIfThereIsOne();
     // Without a display Qt would abort: the guard ends the program with one line.
-    std::optional<platform::qt::StartGuard> guard(std::in_place, argc, argv);
+    std::optional<platform::qt::StartGuard> guard(std::in_place);
     // The font configuration loads on the other core while Qt connects to the display.
     platform::qt::FontConfigPreload fonts;
-    QApplication application(argc, argv);
+    QApplication application(qtArgc, qtArgv);
     fonts.Wait();
     guard.reset();  // Qt has started: what it said goes out
     platform::qt::QtBackend backend(application);

@@ -38,6 +38,9 @@ QtBackend::QtBackend(QApplication& application)
     : application_(application), failure_([] { QCoreApplication::exit(1); }) {
     RegisterFontSubstitutes();
     InstallReaderAccess();
+    // A draw list's text runs left to right from its point, whatever the locale's
+    // direction: right to left, "VELMORA:" would read ":VELMORA".
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     // Hiding the main window for the about window is no reason to quit; only the
     // program ends itself.
     application_.setQuitOnLastWindowClosed(false);

@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/qt/error_line.h"
 
@@ -12,25 +11,9 @@ namespace {
 // Qt's message handler is a plain function: this is the guard it reaches.
 StartGuard* standing = nullptr;
 
-// The value after a Qt option such as "-display" (or "--display"), if given.
-const char* OptionValue(int argc, char** argv, const char* name) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        const char* arg = argv[i];
-        if (arg[0] == '-' && arg[1] == '-') {
-            ++arg;
-        }
-        if (std::strcmp(arg, name) == 0) {
-            return argv[i + 1];
-        }
-    }
-    return nullptr;
-}
-
-std::string_view FirstOf(const char* option, const char* variable) {
-    if (option != nullptr) {
-        return option;
-    }
-    return variable != nullptr ? variable : "";
+std::string_view Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
 }
 
 }  // namespace
@@ -47,10 +30,8 @@ std::string NoDisplayReport(std::string_view platform, std::string_view display)
     return "cannot open display \"" + std::string(display) + "\"";
 }
 
-StartGuard::StartGuard(int argc, char** argv)
-    : report_(NoDisplayReport(
-          FirstOf(OptionValue(argc, argv, "-platform"), std::getenv("QT_QPA_PLATFORM")),
-          FirstOf(OptionValue(argc, argv, "-display"), std::getenv("DISPLAY")))) {
+StartGuard::StartGuard()
+    : report_(NoDisplayReport(Variable("QT_QPA_PLATFORM"), Variable("DISPLAY"))) {
     assert(standing == nullptr && "one start guard at a time");
     standing = this;
     previous_ = qInstallMessageHandler(&StartGuard::Handle);

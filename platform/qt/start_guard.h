@@ -12,9 +12,8 @@
 namespace platform::qt {
 
 // What the program says when Qt could not start on a display. platform is the Qt
-// platform asked for ("-platform", else QT_QPA_PLATFORM; empty for Qt's own
-// choice, X11 here), display the X display asked for ("-display", else DISPLAY;
-// empty when none).
+// platform asked for (QT_QPA_PLATFORM; empty for Qt's own choice, X11 here),
+// display the X display asked for (DISPLAY; empty when none).
 std::string NoDisplayReport(std::string_view platform, std::string_view display);
 
 // Stands around QApplication's construction, which cannot fail gracefully: when
@@ -28,7 +27,7 @@ std::string NoDisplayReport(std::string_view platform, std::string_view display)
 // environment) and gone once Qt has started and those threads are done.
 class StartGuard {
 public:
-    StartGuard(int argc, char** argv);
+    StartGuard();
     ~StartGuard();
     StartGuard(const StartGuard&) = delete;
     StartGuard& operator=(const StartGuard&) = delete;

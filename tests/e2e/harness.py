@@ -279,9 +279,9 @@ class StartFailed(Exception):
 class Run:
     """One run of the program, on a date (mm-dd-yyyy) and at a time of the test's
     choosing, in the local time of the run's environment (TZ); env adds to or
-    overrides the build's environment."""
+    overrides the build's environment; args follow the program on its command line."""
 
-    def __init__(self, build, display, date, time="12:00:00", env=None):
+    def __init__(self, build, display, date, time="12:00:00", env=None, args=()):
         self.build, self.display = build, display
         # faketime sets the clock the program reads.
         stamp = f"{date[6:]}-{date[0:2]}-{date[3:5]} {time}"
@@ -290,7 +290,7 @@ class Run:
         merged = {name: value for name, value in {**build.env(display), **(env or {})}.items()
                   if value is not None}
         self.process = subprocess.Popen(
-            ["faketime", stamp] + build.command(), env=merged,
+            ["faketime", stamp] + build.command() + list(args), env=merged,
             stdout=subprocess.DEVNULL, stderr=self.errors, start_new_session=True)
 
     def error_output(self):

@@ -727,6 +727,23 @@ class SurroundingsTest(ProgramTest):
             self.assertEqual(os.listdir(tmpdir), [])
         self.assertEqual(errors, "")
 
+    def test_qts_own_switches_change_nothing_it_shows(self):
+        # The program takes no options. Given to Qt, these would turn the text's
+        # direction around (":VELMORA"), draw the button in another style and
+        # colour it from a style sheet.
+        run = self.start()
+        plain = self.window_image(self.main)
+        run.stop()
+        harness.wait_for(lambda: not harness.program_windows(self.display), 10,
+                         what="windows to go")
+        with tempfile.NamedTemporaryFile("w", suffix=".qss") as sheet:
+            sheet.write("QPushButton { background: red; color: red; } QWidget { color: red; }")
+            sheet.flush()
+            self.start(args=["-reverse", "-style", "windows", "-stylesheet", sheet.name])
+            switched = self.window_image(self.main)
+        differing = sum(1 for a, b in zip(plain.getdata(), switched.getdata()) if a != b)
+        self.assertEqual((switched.size, differing), (plain.size, 0))
+
     def test_with_a_session_bus_it_connects_to_it(self):
         # Where a bus exists the program is on it, where a screen reader finds it.
         daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],

@@ -48,9 +48,7 @@ TEST(StartGuard, HoldsQtsMessagesUntilQtHasStarted) {
     QStringList messages;
     heard = &messages;
     const QtMessageHandler before = qInstallMessageHandler(&Hear);
-    char name[] = "countdown";
-    char* argv[] = {name, nullptr};
-    std::optional<StartGuard> guard(std::in_place, 1, argv);
+    std::optional<StartGuard> guard(std::in_place);
     qWarning("first");
     qInfo("second");
     EXPECT_TRUE(messages.isEmpty());
