@@ -116,9 +116,15 @@ TEST(Readers, HearTheWholeNoticeEvenWhereItsLabelCutsItOff) {
 TEST(Readers, FollowTheTextAsItChanges) {
     ProgramRun run("01-01-2000");
     run.program.StartUp();
-    const forms::AccessibleWindow model = forms::DescribeForReaders(run.program.Form1());
+    forms::AccessibleWindow model = forms::DescribeForReaders(run.program.Form1());
     EXPECT_EQ(model.children[2].name, "36300");
     EXPECT_NE(model.window.description.find(" 36300 days left"), std::string::npos);
+    // Described again after the count's text changes, nothing of the old text stays.
+    run.program.Form1().SetText(ui::Form1::kCount, "-7");
+    model = forms::DescribeForReaders(run.program.Form1());
+    EXPECT_EQ(model.children[2].name, "-7");
+    EXPECT_NE(model.window.description.find(" -7 days left"), std::string::npos);
+    EXPECT_EQ(model.window.description.find("36300"), std::string::npos);
 }
 
 // The reader's actions ----------------------------------------------------------
