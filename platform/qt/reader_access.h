@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "forms/accessibility.h"
+#include "forms/reader_access.h"
 
 namespace platform::qt {
 

@@ -7,7 +7,7 @@
 #include "platform/callback_failure.h"
 #include "platform/win32/com_ptr.h"
 #include "platform/win32/font_cache.h"
-#include "platform/win32/form_accessible.h"
+#include "platform/win32/reader_access.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/message_target.h"
 #include "platform/win32/picture_cache.h"

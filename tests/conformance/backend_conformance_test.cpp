@@ -14,7 +14,7 @@
 
 #include "app/program.h"
 #include "assets/assets.h"
-#include "forms/accessibility.h"
+#include "forms/reader_access.h"
 #include "forms/form.h"
 #include "forms/units.h"
 #include "tests/conformance/driver.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/program.h"
-#include "forms/accessibility.h"
+#include "forms/reader_access.h"
 #include "platform/win32/com_ptr.h"
-#include "platform/win32/form_accessible.h"
+#include "platform/win32/reader_access.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/win32_backend.h"
 #include "tests/conformance/driver.h"

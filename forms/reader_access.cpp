@@ -1,4 +1,4 @@
-#include "forms/accessibility.h"
+#include "forms/reader_access.h"
 
 #include <algorithm>
 #include <tuple>

@@ -1,4 +1,4 @@
-#include "platform/win32/form_accessible.h"
+#include "platform/win32/reader_access.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // What a screen reader finds in each window: the engine's model, at 96 and 144
 // DPI, and its default actions, which click through the same dispatch as the mouse.
-#include "forms/accessibility.h"
+#include "forms/reader_access.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "forms/accessibility.h"
+#include "forms/reader_access.h"
 #include "forms/form.h"
 #include "platform/win32/reader_libraries.h"
 
