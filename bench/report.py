@@ -204,7 +204,10 @@ def _soak(r, summary, details):
         "the display (`xwininfo -root -tree`, every window of every client, Wine's included), "
         "the process's file descriptors and threads and, for the .exe, its GDI objects and "
         f"windows counted by `bench/probes/gui_objects.cpp`. RSS may move by up to "
-        f"{RSS_NOISE_KB} KiB without counting as growth.\n")
+        f"{RSS_NOISE_KB} KiB without counting as growth. The probe reads the .exe's whole GDI "
+        "handle table, which brings about 1.5 MiB of its untouched pages into the process's "
+        "RSS; it runs once before the first sample, so the .exe's RSS here includes those "
+        "pages at every checkpoint (see findings).\n")
     for build in ("linux", "windows"):
         if build not in r:
             continue

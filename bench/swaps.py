@@ -96,6 +96,13 @@ def soak(screen, watcher, program, round_trips, checkpoints, wine=None, log=prin
     try:
         swapper = Swapper(screen, watcher, running)
         pid = running.program_pid()
+        if wine:
+            # The probe reads the process's whole GDI handle table (1.5 MiB) through
+            # ReadProcessMemory, and the kernel gives every page of it that the process
+            # never touched a page of its own: its first run alone puts about 1.5 MiB on
+            # the process's RSS. Run once before the first sample, it weighs on every
+            # sample alike instead of showing up as growth after the first.
+            wine.gui_objects(program.image_name)
         samples, times = {}, []
         for done in range(1, round_trips + 1):
             times.append(swapper.to_about() + swapper.to_main())
