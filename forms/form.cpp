@@ -5,6 +5,8 @@
 #include <utility>
 #include <variant>
 
+#include "forms/reader_access.h"
+
 namespace forms {
 
 Form::Form(const WindowDesign& design, const Bindings& bindings)
@@ -45,6 +47,7 @@ void Form::Show() {
     visible_ = true;
     if (host_) {
         host_->Show(design_.activateOnShow);
+        NotifyReaders(ReaderEventsForShow(*this));
     }
 }
 
@@ -84,7 +87,7 @@ void Form::SetText(std::string_view control, std::string text, std::optional<int
     }
     if (host_) {
         host_->Repaint();
-        host_->TextChanged(i);
+        NotifyReaders(ReaderEventsForText(*this, i));
     }
 }
 
@@ -95,8 +98,11 @@ std::optional<PushButtonView> Form::PushButton() const {
     }
     const auto& button = std::get<ButtonDesign>(design_.controls[*index].kind);
     const ControlLayout& layout = layout_.controls.at(*index);
-    return PushButtonView{button.caption, layout.font, layout.rect, button.isDefault,
-                          design_.controls[*index].readerDescription};
+    return PushButtonView{.caption = button.caption,
+                          .font = layout.font,
+                          .rect = layout.rect,
+                          .isDefault = button.isDefault,
+                          .readerDescription = design_.controls[*index].readerDescription};
 }
 
 DrawList Form::Paint() const {
@@ -125,6 +131,25 @@ void Form::MouseCancel() {
     pressed_.reset();
 }
 
+FocusHolder Form::KeyboardFocus() const {
+    if (!active_) {
+        return FocusHolder::Elsewhere;
+    }
+    return PushButtonIndex() ? FocusHolder::PushButton : FocusHolder::Window;
+}
+
+void Form::ActivationChanged(bool active) {
+    active_ = active;
+    if (!active) {
+        pressed_.reset();
+        return;
+    }
+    if (host_) {
+        host_->PlaceFocus(KeyboardFocus());
+        NotifyReaders(ReaderEventsForFocus(*this));
+    }
+}
+
 void Form::KeyDown(Key key, bool repeated) {
     if (!visible_ || repeated) {
         return;
@@ -150,6 +175,16 @@ void Form::CloseRequested() {
     OnCloseRequest();
 }
 
+bool Form::RequestDefaultAction(std::optional<std::size_t> control) {
+    if ((control && *control >= design_.controls.size()) || !HandlesClick(control)) {
+        return false;
+    }
+    if (host_) {
+        host_->PostDefaultAction(control);
+    }
+    return true;
+}
+
 void Form::DefaultAction(std::optional<std::size_t> control) {
     if (visible_ && (!control || *control < design_.controls.size())) {
         RaiseClick({control});
@@ -166,6 +201,12 @@ void Form::RaiseClick(const Taker& taker) {
     const std::string_view source =
         taker.control ? std::string_view(design_.controls[*taker.control].name) : kFormSource;
     Raise(source, Event::Click);
+}
+
+void Form::NotifyReaders(const std::vector<ReaderEvent>& events) {
+    for (const ReaderEvent& event : events) {
+        host_->NotifyReaders(event);
+    }
 }
 
 std::optional<std::size_t> Form::PushButtonIndex() const {

@@ -25,6 +25,9 @@ struct PushButtonView {
     Rect rect;       // client pixels; it may reach past the client area
     bool isDefault;  // Enter clicks it while its window is active
     std::string_view readerDescription;
+    // It holds the keyboard focus only so that Space clicks it; as in a dialog
+    // opened with the mouse, no focus frame covers its small face.
+    bool showsFocusFrame = false;
 };
 
 // One window instance: its design, the current state of its controls, its layout
@@ -40,6 +43,9 @@ public:
     const WindowDesign& Design() const { return design_; }
     const WindowLayout& Layout() const { return layout_; }
     bool Visible() const { return visible_; }
+    // The push button holds the keyboard focus whenever its window is active; a
+    // window without one holds it itself.
+    FocusHolder KeyboardFocus() const;
     // Where the window's top left corner stands on the screen, in pixels.
     Point Position() const { return position_; }
 
@@ -70,19 +76,26 @@ public:
     // The window's push button: the first button control of the design, as a
     // window has at most one. The backend makes it a native control.
     std::optional<PushButtonView> PushButton() const;
+    // That button's place in the design.
+    std::optional<std::size_t> PushButtonIndex() const;
 
     // What the backend reports. Input to a hidden window is ignored.
     DrawList Paint() const;
     void MouseDown(Point client);
     void MouseUp(Point client);  // a press and a release on the same taker click it
     void MouseCancel();          // the system took the mouse away: the press clicks nothing
+    // The window became the active one, or stopped being it. Activation places the
+    // keyboard focus; losing it cancels a press, as another window took over.
+    void ActivationChanged(bool active);
     // Enter (default button) and Space click the button. A key held down clicks
     // once: its repeats do nothing.
     void KeyDown(Key key, bool repeated);
     void ButtonClicked();   // the native push button was clicked
     void CloseRequested();  // the system asks to close the window
     // A screen reader asks for the default action of a control, or with none of
-    // the window: the same click as the mouse's, through the same dispatch.
+    // the window: the same click as the mouse's, through the same dispatch, run
+    // later from the event loop. Answers whether the element has that action.
+    bool RequestDefaultAction(std::optional<std::size_t> control);
     void DefaultAction(std::optional<std::size_t> control);
 
 protected:
@@ -92,7 +105,7 @@ protected:
 
 private:
     void RaiseClick(const Taker& taker);
-    std::optional<std::size_t> PushButtonIndex() const;
+    void NotifyReaders(const std::vector<ReaderEvent>& events);
 
     const WindowDesign& design_;
     const Bindings& bindings_;
@@ -102,6 +115,7 @@ private:
     Point position_;
     bool visible_ = false;
     bool shownBefore_ = false;
+    bool active_ = false;
     std::optional<Taker> pressed_;
     std::unique_ptr<FormHost> host_;
 };

@@ -1,10 +1,19 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "forms/geometry.h"
+#include "forms/reader_access.h"
 
 namespace forms {
+
+// What holds a window's keyboard focus.
+enum class FocusHolder {
+    Elsewhere,   // another window is active
+    Window,      // the window itself
+    PushButton,  // the window's native push button
+};
 
 // The native window behind a form, as the engine drives it. A backend creates it
 // hidden at the form's position, with the form's caption, client size, taskbar
@@ -21,9 +30,15 @@ public:
     virtual void MoveTo(Point screen) = 0;
     // The form's contents changed: paint it again from a new draw list.
     virtual void Repaint() = 0;
-    // The text of a control changed, and with it the window's description: a
-    // screen reader that listens hears of it.
-    virtual void TextChanged(std::size_t control) = 0;
+    // Gives the keyboard focus to what the form says holds it.
+    virtual void PlaceFocus(FocusHolder holder) = 0;
+    // Tells screen readers that listen what changed, as the platform's readers
+    // expect to hear it. Cheap when no reader listens.
+    virtual void NotifyReaders(const ReaderEvent& event) = 0;
+    // Runs a reader's default action later, from the event loop, as a click would
+    // be, so that the reader's call returns at once: the host calls
+    // form.DefaultAction(control) from there.
+    virtual void PostDefaultAction(std::optional<std::size_t> control) = 0;
 };
 
 }  // namespace forms

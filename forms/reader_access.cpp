@@ -6,45 +6,126 @@
 #include <vector>
 
 #include "forms/form.h"
+#include "forms/hit_test.h"
 
 namespace forms {
 namespace {
 
 // The role a reader hears for a control, or none when the control is hidden from
 // readers; name is what the reader calls it.
-std::optional<AccessibleRole> RoleOf(const Form& form, std::size_t control, std::string& name) {
-    const ControlKind& kind = form.Design().controls[control].kind;
+std::optional<AccessibleRole> RoleOf(const Form& form, std::size_t control, std::string* name) {
+    const ControlKind& kind = form.Design().controls.at(control).kind;
     if (std::holds_alternative<LabelDesign>(kind)) {
-        name = form.TextAt(control);
+        if (name) {
+            *name = form.TextAt(control);
+        }
         return AccessibleRole::StaticText;
     }
     if (const auto* button = std::get_if<ButtonDesign>(&kind)) {
-        name = button->caption;
+        if (name) {
+            *name = button->caption;
+        }
         return AccessibleRole::PushButton;
     }
     if (const auto* picture = std::get_if<PictureDesign>(&kind)) {
         if (picture->readerName.empty() && !form.HandlesClick(control)) {
             return std::nullopt;  // decoration
         }
-        name = picture->readerName;
+        if (name) {
+            *name = picture->readerName;
+        }
         return AccessibleRole::Graphic;
     }
     return std::nullopt;  // a line
 }
 
+// The caption a form designer gives a new window is its class's name.
+bool NamedByWhatItShows(const WindowDesign& design) {
+    return design.caption == design.className;
+}
+
+AccessibleStates StatesOf(const Form& form, AccessibleRole role) {
+    const FocusHolder focus = form.KeyboardFocus();
+    AccessibleStates states{.invisible = !form.Visible()};
+    switch (role) {
+        case AccessibleRole::Window:
+        case AccessibleRole::Alert:
+            states.focused = focus == FocusHolder::Window;
+            break;
+        case AccessibleRole::StaticText:
+        case AccessibleRole::Graphic:
+            states.readOnly = true;
+            break;
+        case AccessibleRole::PushButton:
+            states.focusable = true;
+            states.focused = focus == FocusHolder::PushButton;
+            break;
+    }
+    return states;
+}
+
+std::string_view ActionOf(const Form& form, std::optional<std::size_t> control,
+                          AccessibleRole role) {
+    if (!form.HandlesClick(control)) {
+        return {};
+    }
+    return role == AccessibleRole::PushButton ? kPressAction : kClickAction;
+}
+
+// The window's sentence: its labels' texts in reading order.
+std::string Sentence(const std::vector<AccessibleElement>& children) {
+    std::string sentence;
+    for (const AccessibleElement& child : children) {
+        if (child.role == AccessibleRole::StaticText && !child.name.empty()) {
+            if (!sentence.empty()) {
+                sentence += ' ';
+            }
+            sentence += child.name;
+        }
+    }
+    return sentence;
+}
+
 }  // namespace
 
-const AccessibleElement* AccessibleWindow::ChildFor(std::size_t control) const {
+std::optional<std::size_t> AccessibleWindow::IndexOf(std::size_t control) const {
     const auto found = std::find_if(
         children.begin(), children.end(),
         [control](const AccessibleElement& child) { return child.control == control; });
-    return found == children.end() ? nullptr : &*found;
+    if (found == children.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(found - children.begin());
+}
+
+const AccessibleElement* AccessibleWindow::ChildFor(std::size_t control) const {
+    const std::optional<std::size_t> index = IndexOf(control);
+    return index ? &children[*index] : nullptr;
+}
+
+const AccessibleElement* AccessibleWindow::Element(const ReaderTarget& target) const {
+    if (!target.child) {
+        return &window;
+    }
+    return *target.child < children.size() ? &children[*target.child] : nullptr;
+}
+
+std::optional<ReaderTarget> AccessibleWindow::Focus() const {
+    if (window.states.focused) {
+        return kReaderWindow;
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (children[i].states.focused) {
+            return ReaderTarget{i};
+        }
+    }
+    return std::nullopt;
 }
 
 AccessibleWindow DescribeForReaders(const Form& form) {
     const WindowDesign& design = form.Design();
-    const Size client = form.Layout().clientSize;
-    const Rect area{0, 0, client.width, client.height};
+    const WindowLayout& layout = form.Layout();
+    const Rect area{0, 0, layout.clientSize.width, layout.clientSize.height};
 
     // Top to bottom, then left to right; controls at the same place keep the
     // design's order.
@@ -53,7 +134,7 @@ AccessibleWindow DescribeForReaders(const Form& form) {
         order[i] = i;
     }
     const auto place = [&](std::size_t i) {
-        const Rect r = Intersect(form.Layout().controls[i].rect, area);
+        const Rect r = Intersect(layout.controls.at(i).rect, area);
         return std::tuple(r.top, r.left, i);
     };
     std::sort(order.begin(), order.end(),
@@ -62,29 +143,70 @@ AccessibleWindow DescribeForReaders(const Form& form) {
     AccessibleWindow result;
     for (const std::size_t i : order) {
         std::string name;
-        if (const std::optional<AccessibleRole> role = RoleOf(form, i, name)) {
+        if (const std::optional<AccessibleRole> role = RoleOf(form, i, &name)) {
             result.children.push_back({.role = *role,
                                        .name = std::move(name),
                                        .description = design.controls[i].readerDescription,
-                                       .rect = Intersect(form.Layout().controls[i].rect, area),
+                                       .rect = Intersect(layout.controls[i].rect, area),
                                        .control = i,
-                                       .hasDefaultAction = form.HandlesClick(i),
-                                       .focusable = *role == AccessibleRole::PushButton});
+                                       .action = ActionOf(form, i, *role),
+                                       .states = StatesOf(form, *role)});
         }
     }
-    result.window = {.role = AccessibleRole::Window,
-                     .name = design.caption,
+    const AccessibleRole role = design.alert ? AccessibleRole::Alert : AccessibleRole::Window;
+    result.window = {.role = role,
                      .rect = area,
-                     .hasDefaultAction = form.HandlesClick(std::nullopt)};
-    for (const AccessibleElement& child : result.children) {
-        if (child.role == AccessibleRole::StaticText && !child.name.empty()) {
-            if (!result.window.description.empty()) {
-                result.window.description += ' ';
-            }
-            result.window.description += child.name;
-        }
+                     .action = ActionOf(form, std::nullopt, role),
+                     .states = StatesOf(form, role)};
+    if (NamedByWhatItShows(design)) {
+        result.window.name = Sentence(result.children);
+    } else {
+        result.window.name = design.caption;
+        result.window.description = Sentence(result.children);
     }
     return result;
+}
+
+std::optional<ReaderTarget> ReaderChildAt(const Form& form, const AccessibleWindow& model,
+                                          Point client) {
+    if (!model.window.rect.Contains(client)) {
+        return std::nullopt;
+    }
+    const Taker taker = HitTest(form.Design(), form.Layout(), client);
+    if (!taker.control) {
+        return kReaderWindow;
+    }
+    return ReaderTarget{model.IndexOf(*taker.control)};
+}
+
+std::vector<ReaderEvent> ReaderEventsForText(const Form& form, std::size_t control) {
+    std::vector<ReaderEvent> events;
+    if (RoleOf(form, control, nullptr)) {
+        events.push_back({ReaderEventKind::NameChanged, control});
+    }
+    events.push_back({NamedByWhatItShows(form.Design()) ? ReaderEventKind::NameChanged
+                                                        : ReaderEventKind::DescriptionChanged,
+                      std::nullopt});
+    return events;
+}
+
+std::vector<ReaderEvent> ReaderEventsForShow(const Form& form) {
+    if (!form.Design().alert) {
+        return {};
+    }
+    return {{ReaderEventKind::Alert, std::nullopt}};
+}
+
+std::vector<ReaderEvent> ReaderEventsForFocus(const Form& form) {
+    switch (form.KeyboardFocus()) {
+        case FocusHolder::PushButton:
+            return {{ReaderEventKind::Focus, form.PushButtonIndex()}};
+        case FocusHolder::Window:
+            return {{ReaderEventKind::Focus, std::nullopt}};
+        case FocusHolder::Elsewhere:
+            return {};
+    }
+    return {};
 }
 
 }  // namespace forms

@@ -3,18 +3,35 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/geometry.h"
 
-// What a screen reader finds in a window: one model for every platform, built from
-// the design, the layout and the labels' current texts each time a reader asks,
-// so it holds no text of its own and costs nothing while no reader asks.
+// What a screen reader finds in a window, and every answer to its questions: one
+// model for every platform, built from the design, the layout, the labels' current
+// texts and the keyboard focus each time a reader asks, so it holds no text of its
+// own and costs nothing while no reader asks. A backend only converts these
+// answers to its platform's types.
 namespace forms {
 
 class Form;
 
-enum class AccessibleRole { Window, StaticText, Graphic, PushButton };
+// An alert is a window that readers announce when it appears, wherever the focus is.
+enum class AccessibleRole { Window, Alert, StaticText, Graphic, PushButton };
+
+// The names of the default actions: a push button is pressed, anything else that
+// takes a click is clicked.
+inline constexpr std::string_view kPressAction = "Press";
+inline constexpr std::string_view kClickAction = "Click";
+
+struct AccessibleStates {
+    bool invisible = false;  // its window is hidden
+    bool focusable = false;  // the push button
+    bool focused = false;    // it holds the keyboard focus now
+    bool readOnly = false;   // text and pictures: read, never edited
+    friend bool operator==(const AccessibleStates&, const AccessibleStates&) = default;
+};
 
 struct AccessibleElement {
     AccessibleRole role = AccessibleRole::Window;
@@ -22,10 +39,21 @@ struct AccessibleElement {
     std::string description;
     Rect rect;                           // client pixels, inside the client area
     std::optional<std::size_t> control;  // its place in the design; none for the window
-    bool hasDefaultAction = false;       // a click handler is bound: the action clicks
-    bool focusable = false;              // the push button
+    std::string_view action;             // its default action's name; empty for none
+    AccessibleStates states;
+
+    bool HasAction() const { return !action.empty(); }
     friend bool operator==(const AccessibleElement&, const AccessibleElement&) = default;
 };
+
+// What a reader's question about a place or the focus points at: the window itself
+// or one of its children, by the child's place in reading order.
+struct ReaderTarget {
+    std::optional<std::size_t> child;  // none: the window itself
+    friend bool operator==(const ReaderTarget&, const ReaderTarget&) = default;
+};
+
+inline constexpr ReaderTarget kReaderWindow{};
 
 struct AccessibleWindow {
     AccessibleElement window;
@@ -33,17 +61,56 @@ struct AccessibleWindow {
     // never meets the stacking order.
     std::vector<AccessibleElement> children;
 
-    // The child for a control of the design; null when the control is hidden
-    // from readers.
+    // The child's place in reading order for a control of the design; none when
+    // the control is hidden from readers.
+    std::optional<std::size_t> IndexOf(std::size_t control) const;
+    // The child for a control of the design; null when the control is hidden.
     const AccessibleElement* ChildFor(std::size_t control) const;
+    // The element a reader names: the window, or a child in reading order; null
+    // for a child that does not exist.
+    const AccessibleElement* Element(const ReaderTarget& target) const;
+    // What holds the keyboard focus; none while another window has it.
+    std::optional<ReaderTarget> Focus() const;
 };
 
 // The window: its caption as its name, and as its description the texts of its
-// labels in reading order, which read as one sentence of what it shows. Each
-// label is static text named by its text; the push button is named by its
-// caption; a picture is a graphic named by its design, or hidden from readers
-// when it has no name and no click handler, as pure decoration; a line is always
-// hidden.
+// labels in reading order, which read as one sentence of what it shows. A window
+// whose caption is still its class's name (the form designer's default, which
+// tells a person nothing) is named by that sentence instead, and has no
+// description to repeat it. Each label is static text named by its text; the push
+// button is named by its caption; a picture is a graphic named by its design, or
+// hidden from readers when it has no name and no click handler, as pure
+// decoration; a line is always hidden.
 AccessibleWindow DescribeForReaders(const Form& form);
+
+// What a reader finds at a point of the client area (client pixels): the control a
+// click there would reach, by the same stacking-order hit test as the mouse, or the
+// window itself where that control is hidden from readers or none takes the
+// click; none outside the client area.
+std::optional<ReaderTarget> ReaderChildAt(const Form& form, const AccessibleWindow& model,
+                                          Point client);
+
+// What a reader is told as the window changes. Each names the control it is about,
+// or with none the window.
+enum class ReaderEventKind {
+    NameChanged,
+    DescriptionChanged,
+    Focus,  // the keyboard focus moved there
+    Alert,  // an alert appeared
+};
+
+struct ReaderEvent {
+    ReaderEventKind kind;
+    std::optional<std::size_t> control;
+    friend bool operator==(const ReaderEvent&, const ReaderEvent&) = default;
+};
+
+// What readers hear when a control's text changed: the control's new name, if
+// readers see it, and the window's new sentence, as its name or its description.
+std::vector<ReaderEvent> ReaderEventsForText(const Form& form, std::size_t control);
+// What readers hear when the window appears: an alert is announced.
+std::vector<ReaderEvent> ReaderEventsForShow(const Form& form);
+// What readers hear when the window became active: where the focus went.
+std::vector<ReaderEvent> ReaderEventsForFocus(const Form& form);
 
 }  // namespace forms

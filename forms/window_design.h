@@ -27,6 +27,9 @@ struct WindowDesign {
     // Whether showing the window makes it the active one, with the keyboard. A
     // window that does not stays behind the one the user is working in.
     bool activateOnShow = true;
+    // Whether screen readers announce the window when it appears, wherever the
+    // keyboard is: a notice that must not go unheard.
+    bool alert = false;
     // The window's icon: the bytes of an ICO file, which the backend decodes and
     // shows at the sizes the platform asks for. Each window shows its own; none
     // when empty.

@@ -19,6 +19,8 @@ WindowDesign MakeDesign() {
         .taskbarButton = false,
         // It comes up beside the main window, which keeps the keyboard.
         .activateOnShow = false,
+        // Readers announce it, though it leaves the keyboard where it is.
+        .alert = true,
         .icon = {},
         .background = kBlack,
         .defaultFont = SansSerif(8.25),

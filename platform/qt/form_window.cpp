@@ -9,6 +9,7 @@
 
 #include "platform/qt/draw_list_painter.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/native_push_button.h"
 #include "platform/qt/reader_access.h"
 #include "platform/qt/skip_taskbar.h"
 
@@ -68,9 +69,9 @@ void FormWindow::AddPushButton() {
     if (!button) {
         return;
     }
-    button_ = new QPushButton(
+    button_ = new NativePushButton(
         QString::fromUtf8(button->caption.data(), static_cast<qsizetype>(button->caption.size())),
-        this);
+        button->showsFocusFrame, this);
     button_->setGeometry(button->rect.left, button->rect.top, button->rect.width,
                          button->rect.height);
     button_->setFont(ToQFont(button->font));
@@ -106,7 +107,20 @@ void FormWindow::Repaint() {
     update();
 }
 
-void FormWindow::TextChanged(std::size_t control) {
+void FormWindow::PlaceFocus(forms::FocusHolder holder) {
+    switch (holder) {
+        case forms::FocusHolder::PushButton:
+            button_->setFocus(Qt::ActiveWindowFocusReason);
+            break;
+        case forms::FocusHolder::Window:
+            setFocus(Qt::ActiveWindowFocusReason);
+            break;
+        case forms::FocusHolder::Elsewhere:
+            break;
+    }
+}
+
+void FormWindow::NotifyReaders(const forms::ReaderEvent& event) {
     if (!QAccessible::isActive()) {
         return;  // no reader listens: build nothing
     }
@@ -114,18 +128,36 @@ void FormWindow::TextChanged(std::size_t control) {
     if (window == nullptr) {
         return;  // Qt answers for this widget without the program's factory
     }
-    const forms::AccessibleWindow model = window->Model();
-    for (int i = 0; i < static_cast<int>(model.children.size()); ++i) {
-        if (model.children[static_cast<std::size_t>(i)].control == control) {
-            QAccessibleEvent named(window->child(i), QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&named);
-        }
+    QAccessibleInterface* target = window;
+    if (event.control) {
+        const std::optional<std::size_t> index =
+            forms::DescribeForReaders(form_).IndexOf(*event.control);
+        target = index ? window->child(static_cast<int>(*index)) : nullptr;
     }
-    QAccessibleEvent described(window, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&described);
+    if (target == nullptr) {
+        return;
+    }
+    switch (event.kind) {
+        case forms::ReaderEventKind::NameChanged: {
+            QAccessibleEvent named(target, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&named);
+            break;
+        }
+        case forms::ReaderEventKind::DescriptionChanged: {
+            QAccessibleEvent described(target, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&described);
+            break;
+        }
+        case forms::ReaderEventKind::Alert:
+            // AT-SPI readers announce an alert as it starts showing, which Qt
+            // reports of every window it shows.
+            break;
+        case forms::ReaderEventKind::Focus:
+            break;  // Qt reports its widgets' focus as it moves
+    }
 }
 
-void FormWindow::RunDefaultAction(std::optional<std::size_t> control) {
+void FormWindow::PostDefaultAction(std::optional<std::size_t> control) {
     // Delivered through event(), which keeps what the handler throws.
     QMetaObject::invokeMethod(
         this, [this, control] { form_.DefaultAction(control); }, Qt::QueuedConnection);
@@ -140,12 +172,6 @@ bool FormWindow::event(QEvent* event) {
         handled = QWidget::event(event);
     });
     return handled;
-}
-
-void FormWindow::FocusButton() {
-    if (button_ && isActiveWindow()) {
-        button_->setFocus(Qt::ActiveWindowFocusReason);
-    }
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {
@@ -179,18 +205,16 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 void FormWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow()) {
-            FocusButton();
-        } else {
-            form_.MouseCancel();  // another window took over in the middle of a press
-        }
+        form_.ActivationChanged(isActiveWindow());
     }
     QWidget::changeEvent(event);
 }
 
 void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    FocusButton();
+    if (isActiveWindow()) {
+        form_.ActivationChanged(true);  // shown into an active window: no change reported
+    }
 }
 
 }  // namespace platform::qt

@@ -24,14 +24,15 @@ public:
     void Hide() override;
     void MoveTo(forms::Point screen) override;
     void Repaint() override;
-    void TextChanged(std::size_t control) override;
+    void PlaceFocus(forms::FocusHolder holder) override;
+    void NotifyReaders(const forms::ReaderEvent& event) override;
+    void PostDefaultAction(std::optional<std::size_t> control) override;
 
     forms::Form& Form() const { return form_; }
+    // Where what the form throws is kept, also from a reader's call.
+    CallbackFailure& Failure() const { return failure_; }
     // The native push button, if the form has one.
     QPushButton* PushButton() const { return button_; }
-    // A reader's default action: run from the event loop, as a click would be, so
-    // that the reader's call returns at once.
-    void RunDefaultAction(std::optional<std::size_t> control);
 
 protected:
     bool event(QEvent* event) override;
@@ -45,7 +46,6 @@ protected:
 
 private:
     void AddPushButton();
-    void FocusButton();
 
     forms::Form& form_;
     PictureCache& pictures_;

@@ -37,7 +37,6 @@ QPalette::ColorRole RoleFor(forms::SystemColour colour) {
 QtBackend::QtBackend(QApplication& application)
     : application_(application), failure_([] { QCoreApplication::exit(1); }) {
     RegisterFontSubstitutes();
-    InstallReaderAccess();
     // A draw list's text runs left to right from its point, whatever the locale's
     // direction: right to left, "VELMORA:" would read ":VELMORA".
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);

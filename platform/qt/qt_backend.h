@@ -7,6 +7,7 @@
 #include "platform/backend.h"
 #include "platform/callback_failure.h"
 #include "platform/qt/picture_cache.h"
+#include "platform/qt/reader_access.h"
 
 namespace platform::qt {
 
@@ -35,6 +36,7 @@ private:
     mutable PictureCache pictures_;
     std::map<const std::uint8_t*, QIcon> icons_;
     CallbackFailure failure_;
+    ReaderAccess readers_;
 };
 
 }  // namespace platform::qt

@@ -1,14 +1,16 @@
 #include "platform/qt/reader_access.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QPushButton>
+#include <QTimer>
 
 #include "platform/qt/form_window.h"
 
 namespace platform::qt {
 namespace {
 
-QString ToQString(const std::string& text) {
+QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -25,10 +27,65 @@ QRect ToScreen(const QWidget& window, const forms::Rect& client) {
             QSize(client.width, client.height)};
 }
 
+QAccessible::Role RoleOf(forms::AccessibleRole role) {
+    switch (role) {
+        case forms::AccessibleRole::Window:
+            return QAccessible::Window;
+        case forms::AccessibleRole::Alert:
+            return QAccessible::AlertMessage;
+        case forms::AccessibleRole::StaticText:
+            return QAccessible::StaticText;
+        case forms::AccessibleRole::Graphic:
+            return QAccessible::Graphic;
+        case forms::AccessibleRole::PushButton:
+            return QAccessible::PushButton;
+    }
+    return QAccessible::Window;
+}
+
+QAccessible::State StateOf(const forms::AccessibleStates& states) {
+    QAccessible::State state;
+    state.invisible = states.invisible;
+    state.focusable = states.focusable;
+    state.focused = states.focused;
+    state.readOnly = states.readOnly;
+    return state;
+}
+
+// answer(model) on the window's model now, guarded; otherwise after a failure.
+template <class Result, class Answer>
+Result Ask(FormWindow& window, Result otherwise, Answer&& answer) {
+    Result result = otherwise;
+    window.Failure().Guard([&] { result = answer(forms::DescribeForReaders(window.Form())); });
+    return result;
+}
+
 }  // namespace
 
-void InstallReaderAccess() {
+ReaderAccess::ReaderAccess() {
     QAccessible::installFactory(&MakeInterface);
+    QAccessible::installActivationObserver(this);
+}
+
+ReaderAccess::~ReaderAccess() {
+    QAccessible::removeActivationObserver(this);
+    QAccessible::removeFactory(&MakeInterface);
+}
+
+void ReaderAccess::accessibilityActiveChanged(bool active) {
+    if (!active) {
+        return;
+    }
+    // The bridge turns active before it can send anything: the news goes once
+    // it has settled.
+    QTimer::singleShot(0, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = dynamic_cast<FormWindow*>(widget); window && window->isVisible()) {
+                QAccessibleEvent shown(window, QAccessible::ObjectShow);
+                QAccessible::updateAccessibility(&shown);
+            }
+        }
+    });
 }
 
 // The window ------------------------------------------------------------------
@@ -48,28 +105,32 @@ FormWindow& FormWindowAccessible::Window() const {
     return static_cast<FormWindow&>(*widget());
 }
 
-forms::AccessibleWindow FormWindowAccessible::Model() const {
-    return forms::DescribeForReaders(Window().Form());
+QAccessible::Role FormWindowAccessible::role() const {
+    return Ask(Window(), QAccessible::Window,
+               [](const forms::AccessibleWindow& model) { return RoleOf(model.window.role); });
 }
 
 QString FormWindowAccessible::text(QAccessible::Text type) const {
-    const forms::AccessibleWindow model = Model();
     switch (type) {
         case QAccessible::Name:
-            return ToQString(model.window.name);
+            return Ask(Window(), QString(), [](const forms::AccessibleWindow& model) {
+                return ToQString(model.window.name);
+            });
         case QAccessible::Description:
-            return ToQString(model.window.description);
+            return Ask(Window(), QString(), [](const forms::AccessibleWindow& model) {
+                return ToQString(model.window.description);
+            });
         default:
             return QAccessibleWidget::text(type);
     }
 }
 
-void FormWindowAccessible::MakeChildren() const {
+void FormWindowAccessible::MakeChildren(const forms::AccessibleWindow& model) const {
     if (made_) {
         return;
     }
     made_ = true;
-    for (const forms::AccessibleElement& element : Model().children) {
+    for (const forms::AccessibleElement& element : model.children) {
         if (element.role == forms::AccessibleRole::PushButton) {
             children_.push_back(0);  // the native button's own interface
         } else {
@@ -80,55 +141,87 @@ void FormWindowAccessible::MakeChildren() const {
 }
 
 int FormWindowAccessible::childCount() const {
-    MakeChildren();
-    return static_cast<int>(children_.size());
+    return Ask(Window(), 0, [&](const forms::AccessibleWindow& model) {
+        MakeChildren(model);
+        return static_cast<int>(children_.size());
+    });
 }
 
-QAccessibleInterface* FormWindowAccessible::child(int index) const {
-    MakeChildren();
-    if (index < 0 || index >= static_cast<int>(children_.size())) {
+QAccessibleInterface* FormWindowAccessible::InterfaceFor(
+    const std::optional<forms::ReaderTarget>& target) const {
+    if (!target || !target->child || *target->child >= children_.size()) {
         return nullptr;
     }
-    const QAccessible::Id id = children_[static_cast<std::size_t>(index)];
+    const QAccessible::Id id = children_[*target->child];
     if (id == 0) {
         return QAccessible::queryAccessibleInterface(Window().PushButton());
     }
     return QAccessible::accessibleInterface(id);
 }
 
-int FormWindowAccessible::indexOfChild(const QAccessibleInterface* wanted) const {
-    for (int i = 0; i < childCount(); ++i) {
-        if (child(i) == wanted) {
-            return i;
-        }
+QAccessibleInterface* FormWindowAccessible::child(int index) const {
+    if (index < 0 || index >= childCount()) {
+        return nullptr;
     }
-    return -1;
+    return InterfaceFor(forms::ReaderTarget{static_cast<std::size_t>(index)});
+}
+
+int FormWindowAccessible::indexOfChild(const QAccessibleInterface* wanted) const {
+    if (wanted == nullptr) {
+        return -1;
+    }
+    std::optional<std::size_t> control;
+    if (const auto* painted = dynamic_cast<const PaintedControlAccessible*>(wanted)) {
+        control = painted->Control();
+    } else if (wanted->object() != nullptr && wanted->object() == Window().PushButton()) {
+        control = Window().Form().PushButtonIndex();
+    }
+    if (!control) {
+        return -1;
+    }
+    return Ask(Window(), -1, [&](const forms::AccessibleWindow& model) {
+        const std::optional<std::size_t> index = model.IndexOf(*control);
+        return index ? static_cast<int>(*index) : -1;
+    });
 }
 
 QAccessibleInterface* FormWindowAccessible::childAt(int x, int y) const {
-    for (int i = childCount() - 1; i >= 0; --i) {
-        QAccessibleInterface* candidate = child(i);
-        if (candidate && candidate->rect().contains(x, y)) {
-            return candidate;
-        }
-    }
-    return nullptr;
+    return Ask(Window(), static_cast<QAccessibleInterface*>(nullptr),
+               [&](const forms::AccessibleWindow& model) {
+                   MakeChildren(model);
+                   const QPoint client = Window().mapFromGlobal(QPoint(x, y));
+                   return InterfaceFor(
+                       forms::ReaderChildAt(Window().Form(), model, {client.x(), client.y()}));
+               });
+}
+
+QAccessibleInterface* FormWindowAccessible::focusChild() const {
+    return Ask(Window(), static_cast<QAccessibleInterface*>(nullptr),
+               [&](const forms::AccessibleWindow& model) {
+                   MakeChildren(model);
+                   return InterfaceFor(model.Focus());
+               });
 }
 
 QStringList FormWindowAccessible::actionNames() const {
     QStringList names = QAccessibleWidget::actionNames();
-    if (Model().window.hasDefaultAction && !names.contains(pressAction())) {
-        names.prepend(pressAction());
+    const QString own = Ask(Window(), QString(), [](const forms::AccessibleWindow& model) {
+        return ToQString(model.window.action);
+    });
+    if (!own.isEmpty() && !names.contains(own)) {
+        names.prepend(own);
     }
     return names;
 }
 
 void FormWindowAccessible::doAction(const QString& name) {
-    if (name == pressAction() && Model().window.hasDefaultAction) {
-        Window().RunDefaultAction(std::nullopt);
-        return;
+    const bool own = Ask(Window(), true, [&](const forms::AccessibleWindow& model) {
+        return model.window.HasAction() && name == ToQString(model.window.action) &&
+               Window().Form().RequestDefaultAction(std::nullopt);
+    });
+    if (!own) {
+        QAccessibleWidget::doAction(name);
     }
-    QAccessibleWidget::doAction(name);
 }
 
 // A painted control ---------------------------------------------------------
@@ -136,10 +229,15 @@ void FormWindowAccessible::doAction(const QString& name) {
 PaintedControlAccessible::PaintedControlAccessible(FormWindow& window, std::size_t control)
     : window_(&window), control_(control) {}
 
-forms::AccessibleElement PaintedControlAccessible::Element() const {
-    const forms::AccessibleWindow model = forms::DescribeForReaders(window_->Form());
-    const forms::AccessibleElement* element = model.ChildFor(control_);
-    return element ? *element : forms::AccessibleElement{};
+template <class Result, class Answer>
+Result PaintedControlAccessible::Ask(Result otherwise, Answer&& answer) const {
+    if (!window_) {
+        return otherwise;
+    }
+    return qt::Ask(*window_, otherwise, [&](const forms::AccessibleWindow& model) {
+        const forms::AccessibleElement* element = model.ChildFor(control_);
+        return element ? answer(*element) : otherwise;
+    });
 }
 
 bool PaintedControlAccessible::isValid() const {
@@ -155,53 +253,58 @@ QAccessibleInterface* PaintedControlAccessible::parent() const {
 }
 
 QString PaintedControlAccessible::text(QAccessible::Text type) const {
-    if (!window_) {
-        return {};
-    }
     switch (type) {
         case QAccessible::Name:
-            return ToQString(Element().name);
+            return Ask(QString(), [](const forms::AccessibleElement& element) {
+                return ToQString(element.name);
+            });
         case QAccessible::Description:
-            return ToQString(Element().description);
+            return Ask(QString(), [](const forms::AccessibleElement& element) {
+                return ToQString(element.description);
+            });
         default:
             return {};
     }
 }
 
 QRect PaintedControlAccessible::rect() const {
-    return window_ ? ToScreen(*window_, Element().rect) : QRect();
+    return Ask(QRect(), [&](const forms::AccessibleElement& element) {
+        return ToScreen(*window_, element.rect);
+    });
 }
 
 QAccessible::Role PaintedControlAccessible::role() const {
-    return window_ && Element().role == forms::AccessibleRole::Graphic ? QAccessible::Graphic
-                                                                       : QAccessible::StaticText;
+    return Ask(QAccessible::StaticText,
+               [](const forms::AccessibleElement& element) { return RoleOf(element.role); });
 }
 
 QAccessible::State PaintedControlAccessible::state() const {
-    QAccessible::State state;
-    state.invisible = !window_ || !window_->isVisible();
-    state.readOnly = true;
-    return state;
+    QAccessible::State gone;
+    gone.invisible = true;
+    return Ask(gone,
+               [](const forms::AccessibleElement& element) { return StateOf(element.states); });
 }
 
 void* PaintedControlAccessible::interface_cast(QAccessible::InterfaceType type) {
-    if (type == QAccessible::ActionInterface && window_ && Element().hasDefaultAction) {
-        return static_cast<QAccessibleActionInterface*>(this);
+    if (type != QAccessible::ActionInterface) {
+        return nullptr;
     }
-    return nullptr;
+    const bool acts =
+        Ask(false, [](const forms::AccessibleElement& element) { return element.HasAction(); });
+    return acts ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
 }
 
 QStringList PaintedControlAccessible::actionNames() const {
-    if (!window_ || !Element().hasDefaultAction) {
-        return {};
-    }
-    return {pressAction()};
+    return Ask(QStringList(), [](const forms::AccessibleElement& element) {
+        return element.HasAction() ? QStringList{ToQString(element.action)} : QStringList();
+    });
 }
 
 void PaintedControlAccessible::doAction(const QString& name) {
-    if (window_ && name == pressAction() && Element().hasDefaultAction) {
-        window_->RunDefaultAction(control_);
-    }
+    Ask(false, [&](const forms::AccessibleElement& element) {
+        return element.HasAction() && name == ToQString(element.action) &&
+               window_->Form().RequestDefaultAction(element.control);
+    });
 }
 
 }  // namespace platform::qt

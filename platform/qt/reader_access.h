@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleInterface>
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QString>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "forms/reader_access.h"
@@ -15,11 +17,25 @@ namespace platform::qt {
 class FormWindow;
 
 // Lets Qt's accessibility (and through it AT-SPI) read each form's window from the
-// engine's model: installed once, it answers for every FormWindow and leaves every
-// other widget to Qt. Nothing is built until a reader asks.
-void InstallReaderAccess();
+// engine's model: while it lives, it answers for every FormWindow and leaves every
+// other widget to Qt. Nothing is built until a reader asks. Every answer is the
+// engine's, converted; what the engine throws is kept in the window's failure, as
+// in its event handlers, and the reader gets an empty answer.
+class ReaderAccess final : private QAccessible::ActivationObserver {
+public:
+    ReaderAccess();
+    ~ReaderAccess() override;
+    ReaderAccess(const ReaderAccess&) = delete;
+    ReaderAccess& operator=(const ReaderAccess&) = delete;
 
-// A form's window as a reader finds it: its caption and the sentence of what it
+private:
+    // Qt's bridge to AT-SPI comes up a moment after the program's first windows:
+    // what showed before it is reported showing once it is up, so that readers
+    // announce an alert that was already there.
+    void accessibilityActiveChanged(bool active) override;
+};
+
+// A form's window as a reader finds it: its name and the sentence of what it
 // shows, with its painted controls (and the native push button) as children in
 // reading order.
 class FormWindowAccessible : public QAccessibleWidget {
@@ -27,21 +43,24 @@ public:
     explicit FormWindowAccessible(FormWindow& window);
     ~FormWindowAccessible() override;
 
+    QAccessible::Role role() const override;
     QString text(QAccessible::Text type) const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
+    QAccessibleInterface* focusChild() const override;
     // Besides what Qt offers for any window, the window's own click.
     QStringList actionNames() const override;
     void doAction(const QString& name) override;
 
-    // The reader's view of the window now.
-    forms::AccessibleWindow Model() const;
-    FormWindow& Window() const;
+    // The interface that answers for a target of the engine's answers; null for
+    // the window itself.
+    QAccessibleInterface* InterfaceFor(const std::optional<forms::ReaderTarget>& target) const;
 
 private:
-    void MakeChildren() const;
+    FormWindow& Window() const;
+    void MakeChildren(const forms::AccessibleWindow& model) const;
 
     // One interface per child of the model, made when a reader first asks; null
     // where the native push button stands, which answers for itself.
@@ -54,6 +73,8 @@ private:
 class PaintedControlAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     PaintedControlAccessible(FormWindow& window, std::size_t control);
+
+    std::size_t Control() const { return control_; }
 
     bool isValid() const override;
     QObject* object() const override { return nullptr; }
@@ -76,7 +97,10 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    forms::AccessibleElement Element() const;
+    // answer(element) on the engine's element for the control now, guarded;
+    // otherwise what an element that is gone answers.
+    template <class Result, class Answer>
+    Result Ask(Result otherwise, Answer&& answer) const;
 
     QPointer<FormWindow> window_;
     std::size_t control_;

@@ -16,6 +16,25 @@
 namespace platform::win32 {
 namespace {
 
+// The message that carries out a reader's default action from the window's own
+// queue, as a click would be; wParam is the control's place in the design plus
+// one, or 0 for the window itself.
+constexpr UINT kDefaultActionMessage = WM_APP + 1;
+
+DWORD WinEventOf(forms::ReaderEventKind kind) {
+    switch (kind) {
+        case forms::ReaderEventKind::NameChanged:
+            return EVENT_OBJECT_NAMECHANGE;
+        case forms::ReaderEventKind::DescriptionChanged:
+            return EVENT_OBJECT_DESCRIPTIONCHANGE;
+        case forms::ReaderEventKind::Focus:
+            return EVENT_OBJECT_FOCUS;
+        case forms::ReaderEventKind::Alert:
+            return EVENT_SYSTEM_ALERT;
+    }
+    return EVENT_OBJECT_NAMECHANGE;
+}
+
 forms::Point ClientPoint(LPARAM lParam) {
     return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
 }
@@ -75,12 +94,14 @@ void FormWindow::ShowIcon() {
 }
 
 void FormWindow::CreateButton(HINSTANCE instance) {
-    if (const std::optional<forms::PushButtonView> button = form_.PushButton()) {
-        button_ = CreatePushButton(window_.Get(), instance, *button, services_.fonts);
+    const std::optional<forms::PushButtonView> button = form_.PushButton();
+    if (!button) {
+        return;
     }
-    // The button holds the focus only so that Space clicks it; as in a dialog opened
-    // with the mouse, no dotted focus frame covers its small face.
-    SendMessageW(window_.Get(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+    button_ = CreatePushButton(window_.Get(), instance, *button, services_.fonts);
+    if (!button->showsFocusFrame) {
+        SendMessageW(window_.Get(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+    }
 }
 
 FormWindow::~FormWindow() {
@@ -115,14 +136,37 @@ void FormWindow::Repaint() {
     InvalidateRect(window_.Get(), nullptr, FALSE);
 }
 
-void FormWindow::TextChanged(std::size_t control) {
-    if (!accessible_) {
-        return;  // no reader has asked: build nothing
+void FormWindow::PlaceFocus(forms::FocusHolder holder) {
+    const HWND target = holder == forms::FocusHolder::PushButton ? button_.Get()
+                        : holder == forms::FocusHolder::Window   ? window_.Get()
+                                                                 : nullptr;
+    // Setting the focus where it already is would report it again.
+    if (target != nullptr && GetFocus() != target) {
+        SetFocus(target);
     }
-    if (const std::optional<LONG> child = accessible_->ChildIdOf(control)) {
-        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_.Get(), OBJID_CLIENT, *child);
+}
+
+void FormWindow::NotifyReaders(const forms::ReaderEvent& event) {
+    LONG child = CHILDID_SELF;
+    if (event.control) {
+        if (!accessible_) {
+            return;  // no reader has asked for the children: none to tell
+        }
+        const std::optional<std::size_t> index =
+            forms::DescribeForReaders(form_).IndexOf(*event.control);
+        if (!index) {
+            return;
+        }
+        child = static_cast<LONG>(*index) + 1;
     }
-    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window_.Get(), OBJID_CLIENT, CHILDID_SELF);
+    NotifyWinEvent(WinEventOf(event.kind), window_.Get(), OBJID_CLIENT, child);
+}
+
+void FormWindow::PostDefaultAction(std::optional<std::size_t> control) {
+    const WPARAM target = control ? *control + 1 : 0;
+    if (!PostMessageW(window_.Get(), kDefaultActionMessage, target, 0)) {
+        throw Win32Error("PostMessageW", GetLastError());
+    }
 }
 
 LRESULT FormWindow::AccessibleObject(WPARAM flags) {
@@ -131,7 +175,7 @@ LRESULT FormWindow::AccessibleObject(WPARAM flags) {
     }
     if (!accessible_) {
         *accessible_.Put() =
-            FormAccessible::Create(form_, window_.Get(), button_.Get(), services_.readers);
+            FormAccessible::Create(form_, window_.Get(), services_.readers, services_.failure);
     }
     return services_.readers.ResultFromObject(kIidIAccessible, flags, accessible_.Get());
 }
@@ -173,17 +217,13 @@ LRESULT FormWindow::Translate(HWND window, UINT message, WPARAM wParam, LPARAM l
             return 0;
 
         case WM_ACTIVATE:
-            if (LOWORD(wParam) != WA_INACTIVE && button_) {
-                FocusButton();
-                return 0;
-            }
-            break;
+            // The form places the focus, so not DefWindowProc.
+            form_.ActivationChanged(LOWORD(wParam) != WA_INACTIVE);
+            return 0;
         case WM_SETFOCUS:
-            if (button_) {
-                FocusButton();
-                return 0;
-            }
-            break;
+            // Only an active window gets the focus; the form says where it belongs.
+            form_.ActivationChanged(true);
+            return 0;
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED && reinterpret_cast<HWND>(lParam) == button_.Get()) {
                 form_.ButtonClicked();
@@ -242,15 +282,6 @@ void FormWindow::PaintInto(HDC target, HWND window) const {
     const SelectedObject selected(buffer.Get(), bitmap.Get());
     PaintDrawList(buffer.Get(), form_.Paint(), services_.fonts, services_.pictures);
     BitBlt(target, 0, 0, width, height, buffer.Get(), 0, 0, SRCCOPY);
-}
-
-void FormWindow::FocusButton() const {
-    SetFocus(button_.Get());
-    if (accessible_) {
-        if (const std::optional<LONG> child = accessible_->PushButtonChildId()) {
-            NotifyWinEvent(EVENT_OBJECT_FOCUS, window_.Get(), OBJID_CLIENT, *child);
-        }
-    }
 }
 
 }  // namespace platform::win32

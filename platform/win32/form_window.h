@@ -7,10 +7,10 @@
 #include "platform/callback_failure.h"
 #include "platform/win32/com_ptr.h"
 #include "platform/win32/font_cache.h"
-#include "platform/win32/reader_access.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/message_target.h"
 #include "platform/win32/picture_cache.h"
+#include "platform/win32/reader_access.h"
 #include "platform/win32/window_class.h"
 
 namespace platform::win32 {
@@ -37,7 +37,9 @@ public:
     void Hide() override;
     void MoveTo(forms::Point screen) override;
     void Repaint() override;
-    void TextChanged(std::size_t control) override;
+    void PlaceFocus(forms::FocusHolder holder) override;
+    void NotifyReaders(const forms::ReaderEvent& event) override;
+    void PostDefaultAction(std::optional<std::size_t> control) override;
 
     HWND Handle() const { return window_.Get(); }
     HWND ButtonHandle() const { return button_.Get(); }
@@ -49,7 +51,6 @@ private:
     LRESULT Translate(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Paint(HWND window) const;
     void PaintInto(HDC target, HWND window) const;
-    void FocusButton() const;
     LRESULT AccessibleObject(WPARAM flags);
 
     forms::Form& form_;

@@ -1,8 +1,7 @@
 #include "platform/win32/reader_access.h"
 
-#include <algorithm>
+#include <optional>
 
-#include "forms/hit_test.h"
 #include "platform/win32/utf16.h"
 
 namespace platform::win32 {
@@ -12,6 +11,31 @@ constexpr LONG kNoChild = -1;
 
 LONG ChildId(const VARIANT& child) {
     return child.vt == VT_I4 ? child.lVal : kNoChild;
+}
+
+// Children are numbered from 1 in reading order; CHILDID_SELF is the window.
+std::optional<forms::ReaderTarget> TargetOf(const VARIANT& child) {
+    const LONG id = ChildId(child);
+    if (id == CHILDID_SELF) {
+        return forms::kReaderWindow;
+    }
+    if (id < 1) {
+        return std::nullopt;
+    }
+    return forms::ReaderTarget{static_cast<std::size_t>(id) - 1};
+}
+
+LONG ChildIdOf(const forms::ReaderTarget& target) {
+    return target.child ? static_cast<LONG>(*target.child) + 1 : CHILDID_SELF;
+}
+
+LONG StateOf(const forms::AccessibleStates& states) {
+    LONG flags = 0;
+    flags |= states.invisible ? STATE_SYSTEM_INVISIBLE : 0;
+    flags |= states.focusable ? STATE_SYSTEM_FOCUSABLE : 0;
+    flags |= states.focused ? STATE_SYSTEM_FOCUSED : 0;
+    flags |= states.readOnly ? STATE_SYSTEM_READONLY : 0;
+    return flags;
 }
 
 // VariantInit's work, without a call into oleaut32.dll.
@@ -30,6 +54,8 @@ LONG RoleOf(forms::AccessibleRole role) {
     switch (role) {
         case forms::AccessibleRole::Window:
             return ROLE_SYSTEM_CLIENT;
+        case forms::AccessibleRole::Alert:
+            return ROLE_SYSTEM_ALERT;
         case forms::AccessibleRole::StaticText:
             return ROLE_SYSTEM_STATICTEXT;
         case forms::AccessibleRole::Graphic:
@@ -42,7 +68,7 @@ LONG RoleOf(forms::AccessibleRole role) {
 
 }  // namespace
 
-HRESULT FormAccessible::ToBstr(const std::string& text, BSTR* out) const {
+HRESULT FormAccessible::ToBstr(std::string_view text, BSTR* out) const {
     *out = nullptr;
     if (text.empty()) {
         return S_FALSE;
@@ -51,82 +77,42 @@ HRESULT FormAccessible::ToBstr(const std::string& text, BSTR* out) const {
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-FormAccessible* FormAccessible::Create(forms::Form& form, HWND window, HWND button,
-                                       const ReaderLibraries& libraries) {
+FormAccessible* FormAccessible::Create(forms::Form& form, HWND window,
+                                       const ReaderLibraries& libraries, CallbackFailure& failure) {
     // COM's own lifetime: the last Release deletes the object, wherever it is held.
-    return new FormAccessible(form, window, button, libraries);
+    return new FormAccessible(form, window, libraries, failure);
 }
 
 void FormAccessible::Disconnect() {
     form_ = nullptr;
     libraries_ = nullptr;
+    failure_ = nullptr;
     window_ = nullptr;
-    button_ = nullptr;
 }
 
-std::optional<LONG> FormAccessible::ChildIdOf(std::size_t control) const {
-    if (!form_) {
-        return std::nullopt;
-    }
-    const forms::AccessibleWindow model = forms::DescribeForReaders(*form_);
-    for (std::size_t i = 0; i < model.children.size(); ++i) {
-        if (model.children[i].control == control) {
-            return static_cast<LONG>(i + 1);
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<LONG> FormAccessible::PushButtonChildId() const {
-    if (!form_) {
-        return std::nullopt;
-    }
-    const forms::AccessibleWindow model = forms::DescribeForReaders(*form_);
-    for (std::size_t i = 0; i < model.children.size(); ++i) {
-        if (model.children[i].role == forms::AccessibleRole::PushButton) {
-            return static_cast<LONG>(i + 1);
-        }
-    }
-    return std::nullopt;
-}
-
-HRESULT FormAccessible::Find(const VARIANT& child, forms::AccessibleWindow& model,
-                             const forms::AccessibleElement*& element) const {
-    element = nullptr;
+template <class Answer>
+HRESULT FormAccessible::Ask(Answer&& answer) {
     if (!form_) {
         return RPC_E_DISCONNECTED;
     }
-    model = forms::DescribeForReaders(*form_);
-    const LONG id = ChildId(child);
-    if (id == CHILDID_SELF) {
-        element = &model.window;
-    } else if (id >= 1 && static_cast<std::size_t>(id) <= model.children.size()) {
-        element = &model.children[static_cast<std::size_t>(id) - 1];
-    } else {
-        return E_INVALIDARG;
+    HRESULT result = E_FAIL;
+    // Nothing may leave a COM call, which may come from another process.
+    if (!failure_->Guard([&] { result = answer(forms::DescribeForReaders(*form_)); })) {
+        return E_FAIL;
     }
-    return S_OK;
+    return result;
 }
 
-HRESULT FormAccessible::Absent(const VARIANT& child, HRESULT answer) const {
-    forms::AccessibleWindow model;
-    const forms::AccessibleElement* element = nullptr;
-    const HRESULT found = Find(child, model, element);
-    return FAILED(found) ? found : answer;
-}
-
-HRESULT FormAccessible::Text(const VARIANT& child, std::string forms::AccessibleElement::*field,
-                             BSTR* text) const {
-    if (text == nullptr) {
-        return E_POINTER;
-    }
-    *text = nullptr;
-    forms::AccessibleWindow model;
-    const forms::AccessibleElement* element = nullptr;
-    if (const HRESULT found = Find(child, model, element); FAILED(found)) {
-        return found;
-    }
-    return ToBstr(element->*field, text);
+template <class Answer>
+HRESULT FormAccessible::AskAbout(const VARIANT& child, Answer&& answer) {
+    return Ask([&](const forms::AccessibleWindow& model) -> HRESULT {
+        const std::optional<forms::ReaderTarget> target = TargetOf(child);
+        const forms::AccessibleElement* element = target ? model.Element(*target) : nullptr;
+        if (element == nullptr) {
+            return E_INVALIDARG;
+        }
+        return answer(model, *element);
+    });
 }
 
 // IUnknown ------------------------------------------------------------------
@@ -199,11 +185,11 @@ HRESULT FormAccessible::get_accChildCount(long* count) {
     if (count == nullptr) {
         return E_POINTER;
     }
-    if (!form_) {
-        return RPC_E_DISCONNECTED;
-    }
-    *count = static_cast<long>(forms::DescribeForReaders(*form_).children.size());
-    return S_OK;
+    *count = 0;
+    return Ask([&](const forms::AccessibleWindow& model) {
+        *count = static_cast<long>(model.children.size());
+        return S_OK;
+    });
 }
 
 HRESULT FormAccessible::get_accChild(VARIANT child, IDispatch** dispatch) {
@@ -211,7 +197,8 @@ HRESULT FormAccessible::get_accChild(VARIANT child, IDispatch** dispatch) {
         return E_POINTER;
     }
     *dispatch = nullptr;
-    return Absent(child, S_FALSE);  // every child is a simple element of this object
+    // Every child is a simple element of this object.
+    return AskAbout(child, [](const auto&, const auto&) { return S_FALSE; });
 }
 
 HRESULT FormAccessible::accNavigate(long direction, VARIANT start, VARIANT* end) {
@@ -219,39 +206,36 @@ HRESULT FormAccessible::accNavigate(long direction, VARIANT start, VARIANT* end)
         return E_POINTER;
     }
     Empty(end);
-    forms::AccessibleWindow model;
-    const forms::AccessibleElement* element = nullptr;
-    if (const HRESULT found = Find(start, model, element); FAILED(found)) {
-        return found;
-    }
-    const LONG from = ChildId(start);
-    const LONG count = static_cast<LONG>(model.children.size());
-    LONG to = kNoChild;
-    switch (direction) {
-        case NAVDIR_FIRSTCHILD:
-            to = from == CHILDID_SELF && count > 0 ? 1 : kNoChild;
-            break;
-        case NAVDIR_LASTCHILD:
-            to = from == CHILDID_SELF && count > 0 ? count : kNoChild;
-            break;
-        case NAVDIR_NEXT:
-        case NAVDIR_DOWN:
-        case NAVDIR_RIGHT:
-            to = from != CHILDID_SELF && from < count ? from + 1 : kNoChild;
-            break;
-        case NAVDIR_PREVIOUS:
-        case NAVDIR_UP:
-        case NAVDIR_LEFT:
-            to = from > 1 ? from - 1 : kNoChild;
-            break;
-        default:
-            return E_INVALIDARG;
-    }
-    if (to == kNoChild) {
-        return S_FALSE;
-    }
-    SetChildId(end, to);
-    return S_OK;
+    return AskAbout(start, [&](const forms::AccessibleWindow& model, const auto&) -> HRESULT {
+        const LONG from = ChildId(start);
+        const LONG count = static_cast<LONG>(model.children.size());
+        LONG to = kNoChild;
+        switch (direction) {
+            case NAVDIR_FIRSTCHILD:
+                to = from == CHILDID_SELF && count > 0 ? 1 : kNoChild;
+                break;
+            case NAVDIR_LASTCHILD:
+                to = from == CHILDID_SELF && count > 0 ? count : kNoChild;
+                break;
+            case NAVDIR_NEXT:
+            case NAVDIR_DOWN:
+            case NAVDIR_RIGHT:
+                to = from != CHILDID_SELF && from < count ? from + 1 : kNoChild;
+                break;
+            case NAVDIR_PREVIOUS:
+            case NAVDIR_UP:
+            case NAVDIR_LEFT:
+                to = from > 1 ? from - 1 : kNoChild;
+                break;
+            default:
+                return E_INVALIDARG;
+        }
+        if (to == kNoChild) {
+            return S_FALSE;
+        }
+        SetChildId(end, to);
+        return S_OK;
+    });
 }
 
 HRESULT FormAccessible::accHitTest(long x, long y, VARIANT* child) {
@@ -259,106 +243,17 @@ HRESULT FormAccessible::accHitTest(long x, long y, VARIANT* child) {
         return E_POINTER;
     }
     Empty(child);
-    if (!form_) {
-        return RPC_E_DISCONNECTED;
-    }
-    POINT point{x, y};
-    ScreenToClient(window_, &point);
-    const forms::Size client = form_->Layout().clientSize;
-    if (point.x < 0 || point.y < 0 || point.x >= client.width || point.y >= client.height) {
-        return S_FALSE;
-    }
-    // The control a click there would reach; a reader's decoration reads as the
-    // window itself.
-    const forms::Taker taker = forms::HitTest(form_->Design(), form_->Layout(), {point.x, point.y});
-    const std::optional<LONG> id = taker.control ? ChildIdOf(*taker.control) : std::nullopt;
-    SetChildId(child, id.value_or(CHILDID_SELF));
-    return S_OK;
-}
-
-// IAccessible: one element ------------------------------------------------------
-
-HRESULT FormAccessible::get_accName(VARIANT child, BSTR* name) {
-    return Text(child, &forms::AccessibleElement::name, name);
-}
-
-HRESULT FormAccessible::get_accDescription(VARIANT child, BSTR* description) {
-    return Text(child, &forms::AccessibleElement::description, description);
-}
-
-HRESULT FormAccessible::get_accValue(VARIANT child, BSTR* value) {
-    if (value != nullptr) {
-        *value = nullptr;
-    }
-    return Absent(child, DISP_E_MEMBERNOTFOUND);
-}
-
-HRESULT FormAccessible::get_accRole(VARIANT child, VARIANT* role) {
-    if (role == nullptr) {
-        return E_POINTER;
-    }
-    Empty(role);
-    forms::AccessibleWindow model;
-    const forms::AccessibleElement* element = nullptr;
-    if (const HRESULT found = Find(child, model, element); FAILED(found)) {
-        return found;
-    }
-    role->vt = VT_I4;
-    role->lVal = RoleOf(element->role);
-    return S_OK;
-}
-
-HRESULT FormAccessible::get_accState(VARIANT child, VARIANT* state) {
-    if (state == nullptr) {
-        return E_POINTER;
-    }
-    Empty(state);
-    forms::AccessibleWindow model;
-    const forms::AccessibleElement* element = nullptr;
-    if (const HRESULT found = Find(child, model, element); FAILED(found)) {
-        return found;
-    }
-    LONG flags = IsWindowVisible(window_) ? 0 : STATE_SYSTEM_INVISIBLE;
-    const HWND focus = GetFocus();
-    if (element->role == forms::AccessibleRole::StaticText) {
-        flags |= STATE_SYSTEM_READONLY;
-    }
-    if (element->focusable) {
-        flags |= STATE_SYSTEM_FOCUSABLE;
-        if (focus != nullptr && focus == button_) {
-            flags |= STATE_SYSTEM_FOCUSED;
+    return Ask([&](const forms::AccessibleWindow& model) {
+        POINT point{x, y};
+        ScreenToClient(window_, &point);
+        const std::optional<forms::ReaderTarget> target =
+            forms::ReaderChildAt(*form_, model, {point.x, point.y});
+        if (!target) {
+            return S_FALSE;
         }
-    }
-    if (element == &model.window && focus == window_) {
-        flags |= STATE_SYSTEM_FOCUSED;
-    }
-    state->vt = VT_I4;
-    state->lVal = flags;
-    return S_OK;
-}
-
-HRESULT FormAccessible::get_accHelp(VARIANT child, BSTR* help) {
-    if (help != nullptr) {
-        *help = nullptr;
-    }
-    return Absent(child, S_FALSE);
-}
-
-HRESULT FormAccessible::get_accHelpTopic(BSTR* file, VARIANT child, long* topic) {
-    if (file != nullptr) {
-        *file = nullptr;
-    }
-    if (topic != nullptr) {
-        *topic = 0;
-    }
-    return Absent(child, S_FALSE);
-}
-
-HRESULT FormAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
-    if (shortcut != nullptr) {
-        *shortcut = nullptr;
-    }
-    return Absent(child, S_FALSE);
+        SetChildId(child, ChildIdOf(*target));
+        return S_OK;
+    });
 }
 
 HRESULT FormAccessible::get_accFocus(VARIANT* child) {
@@ -366,21 +261,14 @@ HRESULT FormAccessible::get_accFocus(VARIANT* child) {
         return E_POINTER;
     }
     Empty(child);
-    if (!form_) {
-        return RPC_E_DISCONNECTED;
-    }
-    const HWND focus = GetFocus();
-    if (focus != nullptr && focus == button_) {
-        if (const std::optional<LONG> id = PushButtonChildId()) {
-            SetChildId(child, *id);
-            return S_OK;
+    return Ask([&](const forms::AccessibleWindow& model) {
+        const std::optional<forms::ReaderTarget> focus = model.Focus();
+        if (!focus) {
+            return S_FALSE;
         }
-    }
-    if (focus == window_) {
-        SetChildId(child, CHILDID_SELF);
+        SetChildId(child, ChildIdOf(*focus));
         return S_OK;
-    }
-    return S_FALSE;
+    });
 }
 
 HRESULT FormAccessible::get_accSelection(VARIANT* children) {
@@ -390,24 +278,95 @@ HRESULT FormAccessible::get_accSelection(VARIANT* children) {
     return form_ ? DISP_E_MEMBERNOTFOUND : RPC_E_DISCONNECTED;
 }
 
+// IAccessible: one element ------------------------------------------------------
+
+HRESULT FormAccessible::get_accName(VARIANT child, BSTR* name) {
+    if (name == nullptr) {
+        return E_POINTER;
+    }
+    *name = nullptr;
+    return AskAbout(child, [&](const auto&, const forms::AccessibleElement& element) {
+        return ToBstr(element.name, name);
+    });
+}
+
+HRESULT FormAccessible::get_accDescription(VARIANT child, BSTR* description) {
+    if (description == nullptr) {
+        return E_POINTER;
+    }
+    *description = nullptr;
+    return AskAbout(child, [&](const auto&, const forms::AccessibleElement& element) {
+        return ToBstr(element.description, description);
+    });
+}
+
+HRESULT FormAccessible::get_accValue(VARIANT child, BSTR* value) {
+    if (value != nullptr) {
+        *value = nullptr;
+    }
+    return AskAbout(child, [](const auto&, const auto&) { return DISP_E_MEMBERNOTFOUND; });
+}
+
+HRESULT FormAccessible::get_accRole(VARIANT child, VARIANT* role) {
+    if (role == nullptr) {
+        return E_POINTER;
+    }
+    Empty(role);
+    return AskAbout(child, [&](const auto&, const forms::AccessibleElement& element) {
+        role->vt = VT_I4;
+        role->lVal = RoleOf(element.role);
+        return S_OK;
+    });
+}
+
+HRESULT FormAccessible::get_accState(VARIANT child, VARIANT* state) {
+    if (state == nullptr) {
+        return E_POINTER;
+    }
+    Empty(state);
+    return AskAbout(child, [&](const auto&, const forms::AccessibleElement& element) {
+        state->vt = VT_I4;
+        state->lVal = StateOf(element.states);
+        return S_OK;
+    });
+}
+
+HRESULT FormAccessible::get_accHelp(VARIANT child, BSTR* help) {
+    if (help != nullptr) {
+        *help = nullptr;
+    }
+    return AskAbout(child, [](const auto&, const auto&) { return S_FALSE; });
+}
+
+HRESULT FormAccessible::get_accHelpTopic(BSTR* file, VARIANT child, long* topic) {
+    if (file != nullptr) {
+        *file = nullptr;
+    }
+    if (topic != nullptr) {
+        *topic = 0;
+    }
+    return AskAbout(child, [](const auto&, const auto&) { return S_FALSE; });
+}
+
+HRESULT FormAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
+    if (shortcut != nullptr) {
+        *shortcut = nullptr;
+    }
+    return AskAbout(child, [](const auto&, const auto&) { return S_FALSE; });
+}
+
 HRESULT FormAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
     if (action == nullptr) {
         return E_POINTER;
     }
     *action = nullptr;
-    forms::AccessibleWindow model;
-    const forms::AccessibleElement* element = nullptr;
-    if (const HRESULT found = Find(child, model, element); FAILED(found)) {
-        return found;
-    }
-    if (!element->hasDefaultAction) {
-        return DISP_E_MEMBERNOTFOUND;
-    }
-    return ToBstr(element->role == forms::AccessibleRole::PushButton ? "Press" : "Click", action);
+    return AskAbout(child, [&](const auto&, const forms::AccessibleElement& element) {
+        return element.HasAction() ? ToBstr(element.action, action) : DISP_E_MEMBERNOTFOUND;
+    });
 }
 
 HRESULT FormAccessible::accSelect(long, VARIANT child) {
-    return Absent(child, DISP_E_MEMBERNOTFOUND);
+    return AskAbout(child, [](const auto&, const auto&) { return DISP_E_MEMBERNOTFOUND; });
 }
 
 HRESULT FormAccessible::accLocation(long* left, long* top, long* width, long* height,
@@ -415,32 +374,21 @@ HRESULT FormAccessible::accLocation(long* left, long* top, long* width, long* he
     if (left == nullptr || top == nullptr || width == nullptr || height == nullptr) {
         return E_POINTER;
     }
-    forms::AccessibleWindow model;
-    const forms::AccessibleElement* element = nullptr;
-    if (const HRESULT found = Find(child, model, element); FAILED(found)) {
-        return found;
-    }
-    POINT corner{element->rect.left, element->rect.top};
-    ClientToScreen(window_, &corner);
-    *left = corner.x;
-    *top = corner.y;
-    *width = element->rect.width;
-    *height = element->rect.height;
-    return S_OK;
+    return AskAbout(child, [&](const auto&, const forms::AccessibleElement& element) {
+        POINT corner{element.rect.left, element.rect.top};
+        ClientToScreen(window_, &corner);
+        *left = corner.x;
+        *top = corner.y;
+        *width = element.rect.width;
+        *height = element.rect.height;
+        return S_OK;
+    });
 }
 
 HRESULT FormAccessible::accDoDefaultAction(VARIANT child) {
-    forms::AccessibleWindow model;
-    const forms::AccessibleElement* element = nullptr;
-    if (const HRESULT found = Find(child, model, element); FAILED(found)) {
-        return found;
-    }
-    if (!element->hasDefaultAction) {
-        return DISP_E_MEMBERNOTFOUND;
-    }
-    // The reader's call returns at once; the click runs from the window's queue.
-    const WPARAM target = element->control ? *element->control + 1 : 0;
-    return PostMessageW(window_, kDefaultActionMessage, target, 0) ? S_OK : E_FAIL;
+    return AskAbout(child, [&](const auto&, const forms::AccessibleElement& element) {
+        return form_->RequestDefaultAction(element.control) ? S_OK : DISP_E_MEMBERNOTFOUND;
+    });
 }
 
 HRESULT FormAccessible::put_accName(VARIANT, BSTR) {

@@ -3,11 +3,11 @@
 #include <oleacc.h>
 #include <windows.h>
 
-#include <optional>
-#include <string>
+#include <string_view>
 
-#include "forms/reader_access.h"
 #include "forms/form.h"
+#include "forms/reader_access.h"
+#include "platform/callback_failure.h"
 #include "platform/win32/reader_libraries.h"
 
 namespace platform::win32 {
@@ -17,29 +17,21 @@ namespace platform::win32 {
 inline constexpr IID kIidIAccessible = {
     0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
-// The message that carries out a reader's default action from the window's own
-// queue, as a click would be; wParam is the control's place in the design plus
-// one, or 0 for the window itself.
-inline constexpr UINT kDefaultActionMessage = WM_APP + 1;
-
 // What a screen reader (through MSAA, or UI Automation's bridge to it) finds in a
 // form's window: the client area with the engine's model as its simple children,
-// numbered from 1 in reading order. It lives as long as a client holds it; once
+// numbered from 1 in reading order. Every answer is the engine's, converted; what
+// the engine throws is kept in the window's failure, as in its window procedure,
+// and the reader is answered E_FAIL. It lives as long as a client holds it; once
 // its window is gone every call answers RPC_E_DISCONNECTED.
 class FormAccessible final : public IAccessible {
 public:
-    // With one reference, the caller's. button is the window's native push button,
-    // if it has one; libraries are loaded and outlive the window.
-    static FormAccessible* Create(forms::Form& form, HWND window, HWND button,
-                                  const ReaderLibraries& libraries);
+    // With one reference, the caller's. libraries are loaded; they and failure
+    // outlive the window.
+    static FormAccessible* Create(forms::Form& form, HWND window, const ReaderLibraries& libraries,
+                                  CallbackFailure& failure);
 
     // The window is going: from now on the object only answers that it is gone.
     void Disconnect();
-
-    // The child id of a control; none when the control is hidden from readers.
-    std::optional<LONG> ChildIdOf(std::size_t control) const;
-    // The child id of the push button, if the window has one.
-    std::optional<LONG> PushButtonChildId() const;
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
@@ -78,26 +70,27 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override;
 
 private:
-    FormAccessible(forms::Form& form, HWND window, HWND button, const ReaderLibraries& libraries)
-        : form_(&form), window_(window), button_(button), libraries_(&libraries) {}
+    FormAccessible(forms::Form& form, HWND window, const ReaderLibraries& libraries,
+                   CallbackFailure& failure)
+        : form_(&form), window_(window), libraries_(&libraries), failure_(&failure) {}
     ~FormAccessible() = default;
 
-    // The element a VARIANT names in the model now, or why there is none.
-    HRESULT Find(const VARIANT& child, forms::AccessibleWindow& model,
-                 const forms::AccessibleElement*& element) const;
-    // What a question about something the element does not have answers: the
-    // given answer for an element that exists, or why there is none.
-    HRESULT Absent(const VARIANT& child, HRESULT answer) const;
+    // Answers a question about the window: answer(model) runs on the engine's
+    // model now, guarded.
+    template <class Answer>
+    HRESULT Ask(Answer&& answer);
+    // Answers a question about the element a VARIANT names: answer(model, element),
+    // or E_INVALIDARG when there is no such element.
+    template <class Answer>
+    HRESULT AskAbout(const VARIANT& child, Answer&& answer);
     // A BSTR of the text, or S_FALSE and none for no text.
-    HRESULT ToBstr(const std::string& text, BSTR* out) const;
-    HRESULT Text(const VARIANT& child, std::string forms::AccessibleElement::*field,
-                 BSTR* text) const;
+    HRESULT ToBstr(std::string_view text, BSTR* out) const;
 
     ULONG references_ = 1;
     forms::Form* form_;  // null once the window is gone
     HWND window_;
-    HWND button_;
     const ReaderLibraries* libraries_;  // null with the window
+    CallbackFailure* failure_;          // null with the window
 };
 
 }  // namespace platform::win32

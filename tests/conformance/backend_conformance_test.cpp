@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,8 +15,8 @@
 
 #include "app/program.h"
 #include "assets/assets.h"
-#include "forms/reader_access.h"
 #include "forms/form.h"
+#include "forms/reader_access.h"
 #include "forms/units.h"
 #include "tests/conformance/driver.h"
 #include "ui/form3.h"
@@ -23,6 +24,7 @@
 namespace {
 
 using namespace forms;
+using conformance::Heard;
 using conformance::Image;
 using conformance::ReaderView;
 using conformance::TheDriver;
@@ -35,7 +37,7 @@ constexpr Colour kFrameColour{0x00808080};
 // At 96 DPI, from the top of the stacking order down (client pixels):
 //   Button   (180,  0) 20 x 20, the default button
 //   Line     ( 10,110) 160 wide, one pixel
-//   Box      ( 20, 10) 60 x 30, opaque, no text
+//   Box      ( 20, 10) 60 x 50, opaque, no text, over the starfield's top rows
 //   Clipped  ( 90, 10) 30 x 20, transparent, its one word far wider than itself
 //   Logo     (120, 30) the small logo at its own size, in a one-pixel frame
 //   Stars    ( 10, 50) 80 x 40, the starfield stretched
@@ -43,7 +45,7 @@ constexpr Colour kFrameColour{0x00808080};
 WindowDesign TestDesign() {
     return {
         .className = "Conformance",
-        .caption = "Conformance",
+        .caption = "Conformance window",
         .clientSize = {3000, 1800},
         .placement = {.centred = false, .position = {1500, 1500}},
         .background = kBackground,
@@ -57,7 +59,7 @@ WindowDesign TestDesign() {
                 {"Line", {}, {150, 1650, 2400, 0}, LineDesign{kLineColour}},
                 {"Box",
                  {},
-                 {300, 150, 900, 450},
+                 {300, 150, 900, 750},
                  LabelDesign{.background = kBoxColour, .sizing = LabelSizing::Fixed}},
                 {"Clipped",
                  {},
@@ -389,6 +391,8 @@ std::string RoleName(AccessibleRole role) {
     switch (role) {
         case AccessibleRole::Window:
             return "window";
+        case AccessibleRole::Alert:
+            return "alert";
         case AccessibleRole::StaticText:
             return "static text";
         case AccessibleRole::Graphic:
@@ -400,17 +404,32 @@ std::string RoleName(AccessibleRole role) {
 }
 
 ReaderView ViewOf(const AccessibleElement& element) {
-    return {RoleName(element.role), element.name, element.description, element.rect,
-            element.hasDefaultAction};
+    return {RoleName(element.role),      element.name,  element.description, element.rect,
+            std::string(element.action), element.states};
 }
 
 }  // namespace
 
+namespace forms {
+void PrintTo(const ReaderTarget& t, std::ostream* os) {
+    if (t.child) {
+        *os << "child " << *t.child;
+    } else {
+        *os << "the window";
+    }
+}
+}  // namespace forms
+
 namespace conformance {
 void PrintTo(const ReaderView& v, std::ostream* os) {
     *os << v.role << " \"" << v.name << "\" (" << v.description << ") at " << v.rect.left << ","
-        << v.rect.top << " " << v.rect.width << "x" << v.rect.height
-        << (v.hasAction ? " +action" : "");
+        << v.rect.top << " " << v.rect.width << "x" << v.rect.height << " action \"" << v.action
+        << "\"" << (v.states.invisible ? " invisible" : "")
+        << (v.states.focusable ? " focusable" : "") << (v.states.focused ? " focused" : "")
+        << (v.states.readOnly ? " read-only" : "");
+}
+void PrintTo(const Heard& h, std::ostream* os) {
+    *os << h.event << " \"" << h.name << "\"";
 }
 }  // namespace conformance
 
@@ -438,6 +457,85 @@ TEST_F(BackendConformance, AReadersActionClicksThroughTheSameDispatchAsTheMouse)
         TheDriver().DoReaderAction(form, static_cast<int>(child - model.children.begin()));
     }
     EXPECT_EQ(form.events, (std::vector<std::string>{"Box", "Button"}));
+}
+
+// Where a reader points: what a click there would reach, through the stacking
+// order, or the window where nothing a reader sees would take the click.
+struct HitCase {
+    const char* name;
+    Point point;
+    const char* control;  // null: the window itself
+    bool outside = false;
+};
+
+TEST_F(BackendConformance, AReaderFindsAtEachPointWhatAClickThereWouldReach) {
+    TestForm& form = Shown();
+    const AccessibleWindow model = DescribeForReaders(form);
+    const HitCase cases[] = {
+        {"the box", kBox, "Box"},
+        {"where the box lies over the starfield", {30, 55}, "Box"},
+        {"the starfield", kStars, "Stars"},
+        {"the button", {185, 5}, "Button"},
+        {"the logo", {130, 40}, "Logo"},
+        {"the clipped label", {95, 15}, "Clipped"},
+        {"the line, which takes no click", {50, 110}, nullptr},
+        {"the bare window", kBare, nullptr},
+        {"outside the window", kOutside, nullptr, true},
+    };
+    for (const HitCase& c : cases) {
+        std::optional<ReaderTarget> expected;
+        if (!c.outside) {
+            expected = c.control ? ReaderTarget{model.IndexOf(form.ControlIndex(c.control))}
+                                 : kReaderWindow;
+        }
+        EXPECT_EQ(ReaderChildAt(form, model, c.point), expected) << c.name;
+        EXPECT_EQ(TheDriver().ReaderChildAt(form, c.point), expected) << c.name;
+    }
+}
+
+// The keyboard focus of an active window is on its push button, or on the window
+// itself when it has none.
+class ReaderFocus : public BackendConformance, public testing::WithParamInterface<bool> {};
+
+TEST_P(ReaderFocus, IsWhereTheKeyboardIs) {
+    const bool withButton = GetParam();
+    if (!withButton) {
+        design_.controls.erase(design_.controls.begin());
+    }
+    TestForm& form = Shown();
+    ASSERT_TRUE(TheDriver().IsActive(form));
+    const AccessibleWindow model = DescribeForReaders(form);
+    const ReaderTarget expected =
+        withButton ? ReaderTarget{model.IndexOf(form.ControlIndex("Button"))} : kReaderWindow;
+    EXPECT_EQ(model.Focus(), expected);
+    EXPECT_EQ(TheDriver().ReaderFocus(form), expected);
+    EXPECT_EQ(TheDriver().Read(form)[0].states.focused, !withButton);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, ReaderFocus, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OnThePushButton" : "OnAWindowWithout";
+                         });
+
+TEST_F(BackendConformance, APressIsCancelledWhenAnotherWindowBecomesActive) {
+    TestForm& form = Shown();
+    TheDriver().Press(form, kBox);
+    TestForm other(design_, bindings_);
+    other.Build(TheDriver().Backend());
+    TheDriver().Attach(other);
+    other.Show();
+    ASSERT_TRUE(TheDriver().IsActive(other));
+    TheDriver().Release(form, kBox);
+    EXPECT_TRUE(form.events.empty());
+    other.Hide();
+}
+
+TEST_F(BackendConformance, AFailureInsideAReadersCallIsAnsweredAsOneAndEndsTheLoop) {
+    TestForm& form = Shown();
+    EXPECT_TRUE(TheDriver().ReaderCallFails(form));
+    EXPECT_THROW(TheDriver().Run(), std::bad_alloc);
+    // The next question is answered as before.
+    EXPECT_EQ(TheDriver().Read(form)[0].name, "Conformance window");
 }
 
 // The program's own windows, as a reader on this platform finds them.
@@ -492,10 +590,44 @@ TEST(ProgramForReaders, TheNoticeReadsWholeOnThePremiereDayAndItsActionHidesIt) 
     ASSERT_TRUE(program.HasForm3());
     const std::vector<ReaderView> notice = TheDriver().Read(program.Form3());
     EXPECT_EQ(ChildNames(notice), (std::vector<std::string>{"Go to the theater right NOW!!"}));
-    EXPECT_TRUE(notice[1].hasAction);
+    EXPECT_EQ(notice[1].action, "Click");
     TheDriver().DoReaderAction(program.Form3(), 0);
     EXPECT_FALSE(TheDriver().IsVisible(program.Form3()));
     EXPECT_TRUE(TheDriver().IsVisible(program.Form1()));
+}
+
+TEST(ProgramForReaders, TheNoticeIsAnAlertNamedByWhatItSaysAndAnnouncedAsItAppears) {
+    app::Program program(TheDriver().Backend(), [] { return std::string("05-21-1999"); });
+    if (TheDriver().CanListen()) {
+        const std::vector<Heard> heard = TheDriver().Listen([&] { program.StartUp(); });
+        const Heard alert{"alert", "Go to the theater right NOW!!"};
+        EXPECT_NE(std::find(heard.begin(), heard.end(), alert), heard.end())
+            << testing::PrintToString(heard);
+    } else {
+        program.StartUp();
+    }
+    const std::vector<ReaderView> notice = TheDriver().Read(program.Form3());
+    EXPECT_EQ(notice[0].role, "alert");
+    EXPECT_EQ(notice[0].name, "Go to the theater right NOW!!");
+    EXPECT_EQ(notice[0].description, "") << "nothing repeats the name";
+    EXPECT_TRUE(TheDriver().IsActive(program.Form1()) || !TheDriver().CanShowWithoutActivating())
+        << "the main window keeps the keyboard";
+}
+
+TEST(ProgramForReaders, ANewCountIsHeardAsTheCountsNameAndTheWindowsNewSentence) {
+    if (!TheDriver().CanListen()) {
+        GTEST_SKIP() << "no reader can listen on this platform";
+    }
+    app::Program program(TheDriver().Backend(), [] { return std::string("10-10-1998"); });
+    program.StartUp();
+    TheDriver().Read(program.Form1());  // a reader has the window
+    const std::vector<Heard> heard =
+        TheDriver().Listen([&] { program.Form1().SetText(ui::Form1::kCount, "-7"); });
+    EXPECT_EQ(
+        heard,
+        (std::vector<Heard>{
+            {"name", "-7"},
+            {"description", "There are -7 days left to the premiere of VELMORA: The Ombrelith"}}));
 }
 
 // Laying out with the platform's own text measuring ----------------------------

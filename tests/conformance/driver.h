@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "forms/colour.h"
 #include "forms/form.h"
 #include "forms/keys.h"
+#include "forms/reader_access.h"
 #include "platform/backend.h"
 
 // What the backend-neutral suite needs of a real backend: its windows made for
@@ -28,12 +31,21 @@ struct Image {
 // A window or one of its children as a screen reader finds it through the
 // platform's accessibility interface.
 struct ReaderView {
-    std::string role;  // "window", "static text", "graphic", "push button"
+    std::string role;  // "window", "alert", "static text", "graphic", "push button"
     std::string name;
     std::string description;
-    forms::Rect rect;  // client pixels
-    bool hasAction = false;
+    forms::Rect rect;    // client pixels
+    std::string action;  // the first action's name; empty for none
+    forms::AccessibleStates states;
     friend bool operator==(const ReaderView&, const ReaderView&) = default;
+};
+
+// What a listening reader hears: "alert", "name" or "description" changed, with the
+// name of the element it is about, read when it is heard.
+struct Heard {
+    std::string event;
+    std::string name;
+    friend bool operator==(const Heard&, const Heard&) = default;
 };
 
 // The real backend, as the program uses it, noting the native window it makes for
@@ -111,6 +123,19 @@ public:
     virtual std::vector<ReaderView> Read(forms::Form& form) = 0;
     // A reader asks for a child's default action; the event loop then carries it out.
     virtual void DoReaderAction(forms::Form& form, int child) = 0;
+    // What a reader finds at a point (client pixels), and where the focus is.
+    virtual std::optional<forms::ReaderTarget> ReaderChildAt(forms::Form& form,
+                                                             forms::Point client) = 0;
+    virtual std::optional<forms::ReaderTarget> ReaderFocus(forms::Form& form) = 0;
+    // What a reader listening to the program hears while act runs, where the
+    // platform lets a reader listen: Qt's platforms without a bridge to readers
+    // (offscreen, or X11 without the accessibility bus) tell nobody anything.
+    virtual bool CanListen() const { return true; }
+    virtual std::vector<Heard> Listen(const std::function<void()>& act) = 0;
+    // A reader asks the window's name while the program's next allocation fails;
+    // answers whether the reader was told the call failed (Qt's interface has no
+    // error to give: there the answer is empty).
+    virtual bool ReaderCallFails(forms::Form& form) = 0;
 
 protected:
     forms::FormHost& HostOf(forms::Form& form) { return backend_.HostOf(form); }

@@ -17,6 +17,7 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/session_bus.h"
 #include "tests/conformance/driver.h"
+#include "tests/conformance/failing_allocation.h"
 
 namespace conformance {
 namespace {
@@ -45,6 +46,8 @@ std::string RoleName(QAccessible::Role role) {
     switch (role) {
         case QAccessible::Window:
             return "window";
+        case QAccessible::AlertMessage:
+            return "alert";
         case QAccessible::StaticText:
             return "static text";
         case QAccessible::Graphic:
@@ -53,6 +56,48 @@ std::string RoleName(QAccessible::Role role) {
             return "push button";
         default:
             return "role " + std::to_string(role);
+    }
+}
+
+forms::AccessibleStates StatesOf(const QAccessible::State& state) {
+    return {.invisible = static_cast<bool>(state.invisible),
+            .focusable = static_cast<bool>(state.focusable),
+            .focused = static_cast<bool>(state.focused),
+            .readOnly = static_cast<bool>(state.readOnly)};
+}
+
+std::string FirstAction(QAccessibleInterface& element) {
+    QAccessibleActionInterface* actions = element.actionInterface();
+    if (actions == nullptr || actions->actionNames().isEmpty()) {
+        return {};
+    }
+    return actions->actionNames().first().toStdString();
+}
+
+// What the listening reader has heard so far.
+std::vector<Heard>* heard = nullptr;
+
+void Hear(QAccessibleEvent* event) {
+    QAccessibleInterface* element = event->accessibleInterface();
+    if (heard == nullptr || element == nullptr) {
+        return;
+    }
+    switch (event->type()) {
+        case QAccessible::ObjectShow:
+            // What AT-SPI readers announce as an alert.
+            if (element->role() == QAccessible::AlertMessage) {
+                heard->push_back({"alert", element->text(QAccessible::Name).toStdString()});
+            }
+            break;
+        case QAccessible::NameChanged:
+            heard->push_back({"name", element->text(QAccessible::Name).toStdString()});
+            break;
+        case QAccessible::DescriptionChanged:
+            heard->push_back(
+                {"description", element->text(QAccessible::Description).toStdString()});
+            break;
+        default:
+            break;
     }
 }
 
@@ -142,12 +187,12 @@ public:
         const QPoint origin = window.mapToGlobal(QPoint(0, 0));
         const auto view = [&](QAccessibleInterface& element) {
             const QRect r = element.rect().translated(-origin);
-            QAccessibleActionInterface* actions = element.actionInterface();
             return ReaderView{RoleName(element.role()),
                               element.text(QAccessible::Name).toStdString(),
                               element.text(QAccessible::Description).toStdString(),
                               {r.x(), r.y(), r.width(), r.height()},
-                              actions != nullptr && !actions->actionNames().isEmpty()};
+                              FirstAction(element),
+                              StatesOf(element.state())};
         };
         QAccessibleInterface* top = QAccessible::queryAccessibleInterface(&window);
         std::vector<ReaderView> views{view(*top)};
@@ -160,7 +205,8 @@ public:
     void DoReaderAction(forms::Form& form, int child) override {
         QAccessibleInterface* top = QAccessible::queryAccessibleInterface(&Window(form));
         QAccessibleInterface* element = top->child(child);
-        element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // As a reader does: the first action the element offers.
+        element->actionInterface()->doAction(element->actionInterface()->actionNames().first());
         // A native button's press action animates the click: it lands 100 ms later.
         QElapsedTimer waited;
         waited.start();
@@ -169,7 +215,55 @@ public:
         }
     }
 
+    std::optional<forms::ReaderTarget> ReaderChildAt(forms::Form& form,
+                                                     forms::Point client) override {
+        QAccessibleInterface* top = QAccessible::queryAccessibleInterface(&Window(form));
+        const QPoint screen = Window(form).mapToGlobal(QPoint(client.x, client.y));
+        // Qt's answer has no child both on the bare window and outside it.
+        return TargetOf(*top, top->childAt(screen.x(), screen.y()), top->rect().contains(screen));
+    }
+
+    std::optional<forms::ReaderTarget> ReaderFocus(forms::Form& form) override {
+        QAccessibleInterface* top = QAccessible::queryAccessibleInterface(&Window(form));
+        return TargetOf(*top, top->focusChild(), top->state().focused);
+    }
+
+    bool CanListen() const override { return QAccessible::isActive(); }
+    std::vector<Heard> Listen(const std::function<void()>& act) override {
+        std::vector<Heard> result;
+        heard = &result;
+        // The handler stands in for the bridge to AT-SPI.
+        const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(&Hear);
+        act();
+        QApplication::processEvents();
+        QAccessible::installUpdateHandler(previous);
+        heard = nullptr;
+        return result;
+    }
+
+    bool ReaderCallFails(forms::Form& form) override {
+        QAccessibleInterface* top = QAccessible::queryAccessibleInterface(&Window(form));
+        QString name;
+        {
+            NextAllocationFails failing;
+            name = top->text(QAccessible::Name);
+        }
+        return name.isEmpty();
+    }
+
 private:
+    static std::optional<forms::ReaderTarget> TargetOf(QAccessibleInterface& top,
+                                                       QAccessibleInterface* child,
+                                                       bool onTheWindow) {
+        if (child != nullptr) {
+            return forms::ReaderTarget{static_cast<std::size_t>(top.indexOfChild(child))};
+        }
+        if (onTheWindow) {
+            return forms::kReaderWindow;
+        }
+        return std::nullopt;
+    }
+
     platform::qt::FormWindow& Window(forms::Form& form) {
         return dynamic_cast<platform::qt::FormWindow&>(HostOf(form));
     }

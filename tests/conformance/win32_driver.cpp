@@ -4,6 +4,8 @@
 #include <oleacc.h>
 #include <windows.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,10 +13,11 @@
 #include "app/program.h"
 #include "forms/reader_access.h"
 #include "platform/win32/com_ptr.h"
-#include "platform/win32/reader_access.h"
 #include "platform/win32/form_window.h"
+#include "platform/win32/reader_access.h"
 #include "platform/win32/win32_backend.h"
 #include "tests/conformance/driver.h"
+#include "tests/conformance/failing_allocation.h"
 
 namespace conformance {
 namespace {
@@ -62,6 +65,8 @@ std::string RoleName(LONG role) {
     switch (role) {
         case ROLE_SYSTEM_CLIENT:
             return "window";
+        case ROLE_SYSTEM_ALERT:
+            return "alert";
         case ROLE_SYSTEM_STATICTEXT:
             return "static text";
         case ROLE_SYSTEM_GRAPHIC:
@@ -92,6 +97,58 @@ VARIANT Child(LONG id) {
     child.vt = VT_I4;
     child.lVal = id;
     return child;
+}
+
+forms::AccessibleStates StatesOf(LONG flags) {
+    return {.invisible = (flags & STATE_SYSTEM_INVISIBLE) != 0,
+            .focusable = (flags & STATE_SYSTEM_FOCUSABLE) != 0,
+            .focused = (flags & STATE_SYSTEM_FOCUSED) != 0,
+            .readOnly = (flags & STATE_SYSTEM_READONLY) != 0};
+}
+
+// A child id as the engine's target: CHILDID_SELF is the window, children count from 1.
+std::optional<forms::ReaderTarget> TargetOf(HRESULT answered, const VARIANT& child) {
+    if (answered != S_OK || child.vt != VT_I4) {
+        return std::nullopt;
+    }
+    if (child.lVal == CHILDID_SELF) {
+        return forms::kReaderWindow;
+    }
+    return forms::ReaderTarget{static_cast<std::size_t>(child.lVal) - 1};
+}
+
+// What the listening reader has heard so far.
+std::vector<Heard>* heard = nullptr;
+
+void CALLBACK Hear(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    if (heard == nullptr || (event != EVENT_SYSTEM_ALERT && event != EVENT_OBJECT_NAMECHANGE &&
+                             event != EVENT_OBJECT_DESCRIPTIONCHANGE)) {
+        return;
+    }
+    platform::win32::ComPtr<IAccessible> element;
+    VARIANT id;
+    VariantInit(&id);
+    if (FAILED(AccessibleObjectFromEvent(window, static_cast<DWORD>(object),
+                                         static_cast<DWORD>(child), element.Put(), &id))) {
+        return;
+    }
+    BSTR text = nullptr;
+    switch (event) {
+        case EVENT_SYSTEM_ALERT:
+            element->get_accName(id, &text);
+            heard->push_back({"alert", Narrow(text)});
+            break;
+        case EVENT_OBJECT_NAMECHANGE:
+            element->get_accName(id, &text);
+            heard->push_back({"name", Narrow(text)});
+            break;
+        case EVENT_OBJECT_DESCRIPTIONCHANGE:
+            element->get_accDescription(id, &text);
+            heard->push_back({"description", Narrow(text)});
+            break;
+        default:
+            break;
+    }
 }
 
 class Win32Driver : private Win32BackendHolder, public Driver {
@@ -214,8 +271,12 @@ public:
             reader->accLocation(&left, &top, &width, &height, child);
             view.rect = {left - origin.x, top - origin.y, width, height};
             text = nullptr;
-            view.hasAction = reader->get_accDefaultAction(child, &text) == S_OK;
-            Narrow(text);
+            reader->get_accDefaultAction(child, &text);
+            view.action = Narrow(text);
+            VARIANT state;
+            VariantInit(&state);
+            reader->get_accState(child, &state);
+            view.states = StatesOf(state.vt == VT_I4 ? state.lVal : 0);
             views.push_back(std::move(view));
         }
         return views;
@@ -225,6 +286,51 @@ public:
         platform::win32::ComPtr<IAccessible> reader = ReaderOf(Handle(form));
         reader->accDoDefaultAction(Child(child + 1));
         win32_.DispatchPending();
+    }
+
+    std::optional<forms::ReaderTarget> ReaderChildAt(forms::Form& form,
+                                                     forms::Point client) override {
+        POINT screen{client.x, client.y};
+        ClientToScreen(Handle(form), &screen);
+        VARIANT child;
+        VariantInit(&child);
+        const HRESULT answered = ReaderOf(Handle(form))->accHitTest(screen.x, screen.y, &child);
+        return TargetOf(answered, child);
+    }
+
+    std::optional<forms::ReaderTarget> ReaderFocus(forms::Form& form) override {
+        win32_.DispatchPending();
+        VARIANT child;
+        VariantInit(&child);
+        const HRESULT answered = ReaderOf(Handle(form))->get_accFocus(&child);
+        return TargetOf(answered, child);
+    }
+
+    std::vector<Heard> Listen(const std::function<void()>& act) override {
+        std::vector<Heard> result;
+        heard = &result;
+        // Out of context, as a reader in another process listens: the events come
+        // through this thread's queue.
+        const HWINEVENTHOOK hook =
+            SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_OBJECT_DESCRIPTIONCHANGE, nullptr, &Hear,
+                            GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+        act();
+        win32_.DispatchPending();
+        UnhookWinEvent(hook);
+        heard = nullptr;
+        return result;
+    }
+
+    bool ReaderCallFails(forms::Form& form) override {
+        platform::win32::ComPtr<IAccessible> reader = ReaderOf(Handle(form));
+        BSTR name = nullptr;
+        HRESULT answered = S_OK;
+        {
+            NextAllocationFails failing;
+            answered = reader->get_accName(Child(CHILDID_SELF), &name);
+        }
+        Narrow(name);
+        return FAILED(answered);
     }
 
     // The window's client object, as a reader in this process gets it.
@@ -256,13 +362,10 @@ protected:
         return Win32Driver::ReaderOf(driver->Handle(program_.Form1()));
     }
     LONG ChildIdOf(std::string_view control) {
-        const forms::AccessibleWindow model = forms::DescribeForReaders(program_.Form1());
-        for (std::size_t i = 0; i < model.children.size(); ++i) {
-            if (model.children[i].control == program_.Form1().ControlIndex(control)) {
-                return static_cast<LONG>(i + 1);
-            }
-        }
-        return -1;
+        const std::optional<std::size_t> index =
+            forms::DescribeForReaders(program_.Form1())
+                .IndexOf(program_.Form1().ControlIndex(control));
+        return index ? static_cast<LONG>(*index) + 1 : -1;
     }
 
     app::Program program_{driver->Backend(), [] { return std::string("10-10-1998"); }};

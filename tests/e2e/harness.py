@@ -209,6 +209,29 @@ class Build:
 SCREEN_COORDINATES = 0  # AT-SPI's coordinate type for extents on the screen
 
 
+class _Listener:
+    """What a reader hears of one kind of event: the source's role and name, as
+    each event arrives."""
+
+    def __init__(self, reader, event):
+        self.reader, self.event, self._heard = reader, event, []
+        reader.pyatspi.Registry.registerEventListener(self._hear, event)
+
+    def _hear(self, event):
+        try:
+            if event.detail1:
+                self._heard.append((event.source.getRoleName(), event.source.name))
+        except Exception:  # the source may be gone by the time it is read
+            pass
+
+    def heard(self):
+        self.reader._pump()
+        return list(self._heard)
+
+    def close(self):
+        self.reader.pyatspi.Registry.deregisterEventListener(self._hear, self.event)
+
+
 class ScreenReader:
     """What a screen reader does on the display: it starts the accessibility bus,
     switches accessibility on over D-Bus and reads programs' trees with pyatspi.
@@ -252,6 +275,15 @@ class ScreenReader:
                         return frame
             return None
         return wait_for(find, timeout, what=f"a reader's window {caption!r}")
+
+    def listen(self, event):
+        """Starts hearing event (an AT-SPI event name) from every program."""
+        return _Listener(self, event)
+
+    def states(self, node):
+        self._pump()
+        return {self.pyatspi.stateToString(state)
+                for state in node.getState().getStates()}
 
     def children(self, node):
         self._pump()

@@ -543,11 +543,23 @@ class ScreenReaderTest(ProgramTest):
         self.display.wait_visible(MAIN_CAPTION)
         self.assertFalse(self.display.windows_named(ABOUT_CAPTION), about_window)
 
-    def test_the_notice_reads_whole_on_the_premiere_day(self):
+    def test_the_notice_is_an_alert_announced_by_what_it_says_on_the_premiere_day(self):
+        # A reader listens before the program starts, as one does all session.
+        shown = self.reader.listen("object:state-changed:showing")
+        self.addCleanup(shown.close)
         self.start("05-21-1999")
-        notice = self.reader.frame(NOTICE_CAPTION)
-        self.assertEqual(self.names(notice), ["Go to the theater right NOW!!"])
-        self.assertEqual(notice.description, "Go to the theater right NOW!!")
+        text = "Go to the theater right NOW!!"
+        # Its caption tells a person nothing: readers name it by what it says.
+        notice = self.reader.frame(text)
+        self.assertEqual(notice.getRoleName(), "alert")
+        self.assertEqual(notice.description, "")
+        self.assertEqual(self.names(notice), [text])
+        # It appeared as an alert, which readers announce; the keyboard stayed with
+        # the main window.
+        harness.wait_for(lambda: any(role == "alert" and name == text
+                                     for role, name in shown.heard()),
+                         10, what=f"the notice's alert among {shown.heard()}")
+        self.assertNotIn("focused", self.reader.states(notice))
 
 
 def is_red(pixel):

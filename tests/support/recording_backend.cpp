@@ -14,7 +14,7 @@ std::string At(forms::Point p) {
 
 class RecordingHost : public forms::FormHost {
 public:
-    RecordingHost(RecordingBackend& backend, const forms::Form& form)
+    RecordingHost(RecordingBackend& backend, forms::Form& form)
         : backend_(backend), form_(form), name_(form.Design().className) {}
 
     void Show(bool activate) override {
@@ -26,13 +26,37 @@ public:
         backend_.Record("move " + name_ + " to " + At(screen));
     }
     void Repaint() override { backend_.Record("repaint " + name_); }
-    void TextChanged(std::size_t control) override {
-        backend_.Record("text of " + name_ + " " + form_.Design().controls.at(control).name);
+    void PlaceFocus(forms::FocusHolder holder) override {
+        backend_.Record("focus " + name_ +
+                        (holder == forms::FocusHolder::PushButton ? " push button" : ""));
+    }
+    void NotifyReaders(const forms::ReaderEvent& event) override {
+        backend_.Record("readers hear: " + std::string(KindOf(event.kind)) + " " + name_ +
+                        (event.control ? " " + form_.Design().controls.at(*event.control).name
+                                       : std::string()));
+    }
+    // No event loop here: the action runs at once.
+    void PostDefaultAction(std::optional<std::size_t> control) override {
+        form_.DefaultAction(control);
     }
 
 private:
+    static std::string_view KindOf(forms::ReaderEventKind kind) {
+        switch (kind) {
+            case forms::ReaderEventKind::NameChanged:
+                return "name of";
+            case forms::ReaderEventKind::DescriptionChanged:
+                return "description of";
+            case forms::ReaderEventKind::Focus:
+                return "focus on";
+            case forms::ReaderEventKind::Alert:
+                return "alert";
+        }
+        return "?";
+    }
+
     RecordingBackend& backend_;
-    const forms::Form& form_;
+    forms::Form& form_;
     std::string name_;
 };
 

@@ -91,6 +91,15 @@ TEST_F(FormInput, APressThatLostTheMouseClicksNothing) {
     EXPECT_EQ(clicks_, (std::vector<std::string>{"Lower"}));
 }
 
+TEST_F(FormInput, APressIsCancelledWhenTheWindowStopsBeingTheActiveOne) {
+    form_.ActivationChanged(true);
+    form_.MouseDown({40, 40});  // Lower
+    form_.ActivationChanged(false);
+    form_.MouseUp({40, 40});
+    EXPECT_TRUE(clicks_.empty());
+    EXPECT_EQ(form_.KeyboardFocus(), FocusHolder::Elsewhere);
+}
+
 TEST_F(FormInput, AReleaseOutsideTheWindowIsNoClick) {
     for (const Point outside : {Point{150, 90}, Point{140, 100}, Point{-1, 90}, Point{140, -1}}) {
         form_.MouseDown({140, 90});  // the bare window
@@ -196,8 +205,9 @@ TEST(FormText, SettingALabelsTextLaysItOutAgainAndRepaints) {
     form.SetText("Count", "-12345");
     EXPECT_EQ(form.Text("Count"), "-12345");
     EXPECT_EQ(form.Layout().controls[0].rect, (Rect{10, 10, 60, 25}));
-    const std::vector<std::string> tail(backend.Log().end() - 2, backend.Log().end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"repaint Texts", "text of Texts Count"}));
+    const std::vector<std::string> tail(backend.Log().end() - 3, backend.Log().end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"repaint Texts", "readers hear: name of Texts Count",
+                                              "readers hear: description of Texts"}));
     EXPECT_THROW(form.SetText("Missing", "x"), std::out_of_range);
 }
 

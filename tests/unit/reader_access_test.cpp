@@ -29,7 +29,7 @@ void PrintTo(const Heard& h, std::ostream* os) {
 std::vector<Heard> HeardIn(const forms::AccessibleWindow& model) {
     std::vector<Heard> heard;
     for (const forms::AccessibleElement& child : model.children) {
-        heard.push_back({child.role, child.name, child.hasDefaultAction});
+        heard.push_back({child.role, child.name, child.HasAction()});
     }
     return heard;
 }
@@ -68,7 +68,7 @@ TEST_P(AtDpi, TheMainWindowReadsTheCountInOneSentenceAndHidesTheStarfield) {
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->description, "Opens the about window");
     const forms::AccessibleElement& button = model.children.front();
-    EXPECT_TRUE(button.focusable);
+    EXPECT_TRUE(button.states.focusable);
     EXPECT_EQ(button.rect.Right(), client.width) << "the button's hidden columns are left out";
     EXPECT_EQ(model.ChildFor(main.ControlIndex("Image2")), nullptr) << "the starfield decorates";
 }
@@ -94,23 +94,86 @@ TEST(Readers, FindThePicturesOfTheAboutWindowByNameButNotItsRule) {
     };
     EXPECT_EQ(HeardIn(model), expected);
     EXPECT_EQ(model.window.name, "Zentharo");
-    EXPECT_TRUE(model.window.hasDefaultAction) << "a click on its bare surface returns";
+    EXPECT_TRUE(model.window.HasAction()) << "a click on its bare surface returns";
     EXPECT_EQ(model.ChildFor(about.ControlIndex("Line1")), nullptr);
     for (const forms::AccessibleElement& child : model.children) {
-        EXPECT_EQ(child.description, child.hasDefaultAction ? "Returns to the countdown" : "")
+        EXPECT_EQ(child.description, child.HasAction() ? "Returns to the countdown" : "")
             << child.name;
     }
 }
 
-TEST(Readers, HearTheWholeNoticeEvenWhereItsLabelCutsItOff) {
+TEST(Readers, HearTheWholeNoticeAsAnAlertNamedByWhatItSays) {
     ProgramRun run("05-21-1999");
     run.program.StartUp();
     const forms::AccessibleWindow model = forms::DescribeForReaders(run.program.Form3());
     EXPECT_EQ(
         HeardIn(model),
         (std::vector<Heard>{{AccessibleRole::StaticText, "Go to the theater right NOW!!", true}}));
-    EXPECT_EQ(model.window.description, "Go to the theater right NOW!!");
+    // Its caption is still its class's name, "Form3", which tells a person nothing.
+    EXPECT_EQ(run.program.Form3().Design().caption, "Form3");
+    EXPECT_EQ(model.window.role, AccessibleRole::Alert);
+    EXPECT_EQ(model.window.name, "Go to the theater right NOW!!");
+    EXPECT_EQ(model.window.description, "") << "nothing repeats the name";
     EXPECT_EQ(model.children.front().description, "Hides this notice");
+}
+
+// What each element of the main window is, as a reader asks: its action's name and
+// its states, from before the window is active, while it is, and once hidden.
+TEST(Readers, HearEachElementsStatesAndActionAsTheWindowChanges) {
+    ProgramRun run;
+    run.program.StartUp();
+    ui::Form1& main = run.program.Form1();
+    const auto statesAndActions = [&] {
+        std::vector<std::pair<std::string, forms::AccessibleStates>> heard;
+        const forms::AccessibleWindow model = forms::DescribeForReaders(main);
+        heard.emplace_back(std::string(model.window.action), model.window.states);
+        for (const forms::AccessibleElement& child : model.children) {
+            heard.emplace_back(std::string(child.action), child.states);
+        }
+        return heard;
+    };
+    const forms::AccessibleStates text{.readOnly = true};
+    const forms::AccessibleStates button{.focusable = true};
+    const forms::AccessibleStates focusedButton{.focusable = true, .focused = true};
+    using Seen = std::vector<std::pair<std::string, forms::AccessibleStates>>;
+    // The window, "X", four labels, the logo, the last label.
+    const Seen inactive{{"", {}},   {"Press", button}, {"", text},      {"", text},
+                        {"", text}, {"", text},        {"Click", text}, {"", text}};
+    EXPECT_EQ(statesAndActions(), inactive);
+
+    main.ActivationChanged(true);
+    Seen active = inactive;
+    active[1].second = focusedButton;
+    EXPECT_EQ(statesAndActions(), active);
+    forms::AccessibleWindow model = forms::DescribeForReaders(main);
+    EXPECT_EQ(model.Focus(),
+              forms::ReaderTarget{model.IndexOf(main.ControlIndex(ui::Form1::kEndButton))});
+
+    main.ActivationChanged(false);
+    main.Hide();
+    Seen hidden = inactive;
+    for (auto& [action, states] : hidden) {
+        states.invisible = true;
+    }
+    EXPECT_EQ(statesAndActions(), hidden);
+    EXPECT_EQ(forms::DescribeForReaders(main).Focus(), std::nullopt);
+}
+
+// Where the keyboard goes as a window becomes active, and what readers hear of it.
+TEST(Readers, HearTheFocusGoToThePushButtonAsItsWindowBecomesActive) {
+    ProgramRun run;
+    run.program.StartUp();
+    run.backend.ClearLog();
+    run.program.Form1().ActivationChanged(true);
+    EXPECT_EQ(run.backend.Log(),
+              (std::vector<std::string>{"focus Form1 push button",
+                                        "readers hear: focus on Form1 Command1"}));
+    // A window without a push button holds the focus itself.
+    ui::Form2& about = run.program.Form2();
+    run.backend.ClearLog();
+    about.ActivationChanged(true);
+    EXPECT_EQ(run.backend.Log(),
+              (std::vector<std::string>{"focus Form2", "readers hear: focus on Form2"}));
 }
 
 TEST(Readers, FollowTheTextAsItChanges) {

@@ -31,8 +31,11 @@ TEST(StartUp, BuildsHiddenCountsThenShowsTheMainWindowCentred) {
     const std::vector<std::string> expected{
         "create Form1 at 288,274",  // hidden
         "repaint Form1",            // the count replaces the design's placeholder
-        "text of Form1 Label7",     // and a screen reader hears of it
-        "move Form1 to 288,274",   "show Form1",
+        // and a screen reader hears of it
+        "readers hear: name of Form1 Label7",
+        "readers hear: description of Form1",
+        "move Form1 to 288,274",
+        "show Form1",
     };
     EXPECT_EQ(run.backend.Log(), expected);
     EXPECT_EQ(run.program.Form1().Text(ui::Form1::kCount), "223");
@@ -70,10 +73,11 @@ TEST_P(NoticeAtStartUp, ComesUpOnceThePremiereHasCome) {
     const std::vector<std::string>& log = run.backend.Log();
     if (GetParam().notice) {
         // After the main window, at its own fixed place, never moved to the centre.
-        const std::vector<std::string> tail(log.end() - 3, log.end());
-        // It leaves the keyboard with the main window.
+        const std::vector<std::string> tail(log.end() - 4, log.end());
+        // It leaves the keyboard with the main window, and readers announce it.
         EXPECT_EQ(tail, (std::vector<std::string>{"show Form1", "create Form3 at 300,70",
-                                                  "show Form3 without activating"}));
+                                                  "show Form3 without activating",
+                                                  "readers hear: alert Form3"}));
         EXPECT_TRUE(run.program.Form3().Visible());
         EXPECT_TRUE(run.program.Form1().Visible());
     } else {
@@ -121,8 +125,9 @@ TEST(Failure, AWindowThatCannotBeMadeLeavesItsSlotEmpty) {
     run.backend.FailToCreate("");
     run.backend.ClearLog();
     run.program.Form3().Show();
-    EXPECT_EQ(run.backend.Log(), (std::vector<std::string>{"create Form3 at 300,70",
-                                                           "show Form3 without activating"}));
+    EXPECT_EQ(run.backend.Log(),
+              (std::vector<std::string>{"create Form3 at 300,70", "show Form3 without activating",
+                                        "readers hear: alert Form3"}));
 }
 
 }  // namespace
