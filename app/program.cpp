@@ -1,36 +1,13 @@
 #include "app/program.h"
 
-#include <cassert>
 #include <cstdlib>
 #include <exception>
-
-#include "ui/program_names.h"
+#include <utility>
 
 namespace app {
-namespace {
-
-Program* running = nullptr;
-
-}  // namespace
 
 Program::Program(platform::Backend& backend, DateSource today)
-    : backend_(backend), today_(std::move(today)) {
-    assert(running == nullptr && "one program at a time");
-    running = this;
-}
-
-Program::~Program() {
-    // The windows go before the program is forgotten: their handlers may name it.
-    form3_.reset();
-    form2_.reset();
-    form1_.reset();
-    running = nullptr;
-}
-
-Program& Program::Current() {
-    assert(running != nullptr && "a program is running");
-    return *running;
-}
+    : backend_(backend), today_(std::move(today)) {}
 
 void Program::StartUp() {
     ui::Form1& main = Form1();
@@ -65,23 +42,3 @@ void Program::Create(forms::Form& form) {
 }
 
 }  // namespace app
-
-namespace ui::program {
-
-ui::Form1& Form1() {
-    return app::Program::Current().Form1();
-}
-ui::Form2& Form2() {
-    return app::Program::Current().Form2();
-}
-ui::Form3& Form3() {
-    return app::Program::Current().Form3();
-}
-void End() {
-    app::Program::Current().End();
-}
-std::string TodayDateText() {
-    return app::Program::Current().TodayDateText();
-}
-
-}  // namespace ui::program

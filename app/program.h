@@ -8,18 +8,18 @@
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/form3.h"
+#include "ui/program.h"
 
 namespace app {
 
 // The running program: the one instance of each window class, start-up and the end.
-// One program runs at a time; the names of ui/program_names.h reach it.
-class Program {
+// Each window it makes is given the program, which is all its handlers reach.
+class Program final : public ui::Program {
 public:
     using DateSource = std::function<std::string()>;
 
     // today gives the date text that start-up reads; tests put a fixed date there.
     Program(platform::Backend& backend, DateSource today);
-    ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -30,18 +30,14 @@ public:
     // reports it and the exit code is 1.
     int Run();
 
-    ui::Form1& Form1() { return Instance(form1_); }
-    ui::Form2& Form2() { return Instance(form2_); }
-    ui::Form3& Form3() { return Instance(form3_); }
+    ui::Form1& Form1() override { return Instance(form1_); }
+    ui::Form2& Form2() override { return Instance(form2_); }
+    ui::Form3& Form3() override { return Instance(form3_); }
     bool HasForm2() const { return form2_ != nullptr; }
     bool HasForm3() const { return form3_ != nullptr; }
 
-    [[noreturn]] void End();
-    std::string TodayDateText() const { return today_(); }
-
-    // The program that is running; the window classes' code reaches it through
-    // the names of ui/program_names.h.
-    static Program& Current();
+    [[noreturn]] void End() override;
+    std::string TodayDateText() const override { return today_(); }
 
 private:
     // The class's instance; the first use creates its window hidden and then runs
@@ -53,6 +49,7 @@ private:
 
     platform::Backend& backend_;
     DateSource today_;
+    // Declared last, so the windows, whose handlers reach the rest, go first.
     std::unique_ptr<ui::Form1> form1_;
     std::unique_ptr<ui::Form2> form2_;
     std::unique_ptr<ui::Form3> form3_;
@@ -64,7 +61,7 @@ FormClass& Program::Instance(std::unique_ptr<FormClass>& slot) {
         // The slot is filled before the load handler runs, so that code naming the
         // class from there reaches this same instance. A window that fails to come
         // up leaves the slot as it found it: empty.
-        slot = std::make_unique<FormClass>();
+        slot = std::make_unique<FormClass>(*this);
         try {
             Create(*slot);
         } catch (...) {

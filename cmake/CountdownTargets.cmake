@@ -60,19 +60,25 @@ function(countdown_library name)
     endif()
 endfunction()
 
-# countdown_unit_tests(<name> SOURCES <files...> DEPS <libraries...>)
+# countdown_unit_tests(<name> SOURCES <files...> DEPS <libraries...> [WHOLE <libraries...>])
 # Registers every GoogleTest case with CTest; the sanitized twin's cases carry
-# the prefix "san.".
+# the prefix "san.". A WHOLE library is linked entire, every object of it whether
+# the tests use it or not, so that anything it calls must be in the link too.
 function(countdown_unit_tests name)
-    cmake_parse_arguments(arg "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(arg "" "" "SOURCES;DEPS;WHOLE" ${ARGN})
     include(GoogleTest)
+    list(TRANSFORM arg_WHOLE REPLACE "(.+)" "$<LINK_LIBRARY:WHOLE_ARCHIVE,\\1>"
+         OUTPUT_VARIABLE whole)
     add_executable(${name} ${arg_SOURCES})
-    target_link_libraries(${name} PRIVATE ${arg_DEPS} GTest::gtest_main countdown_warnings)
+    target_link_libraries(${name} PRIVATE ${whole} ${arg_DEPS} GTest::gtest_main
+                          countdown_warnings)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
     if(COUNTDOWN_SANITIZE)
         list(TRANSFORM arg_DEPS APPEND _san OUTPUT_VARIABLE san_deps)
+        list(TRANSFORM arg_WHOLE REPLACE "(.+)" "$<LINK_LIBRARY:WHOLE_ARCHIVE,\\1_san>"
+             OUTPUT_VARIABLE san_whole)
         add_executable(${name}_san ${arg_SOURCES})
-        target_link_libraries(${name}_san PRIVATE ${san_deps} GTest::gtest_main
+        target_link_libraries(${name}_san PRIVATE ${san_whole} ${san_deps} GTest::gtest_main
                               countdown_warnings)
         gtest_discover_tests(${name}_san TEST_PREFIX "san." DISCOVERY_MODE PRE_TEST)
     endif()

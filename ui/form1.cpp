@@ -6,7 +6,6 @@
 #include "calc/days_left.h"
 #include "ui/fonts.h"
 #include "ui/form2.h"
-#include "ui/program_names.h"
 
 namespace ui {
 namespace {
@@ -88,7 +87,7 @@ const Bindings& ClassBindings() {
 
 }  // namespace
 
-Form1::Form1() : Form(ClassDesign(), ClassBindings()) {}
+Form1::Form1(Program& program) : Form(ClassDesign(), ClassBindings()), program_(program) {}
 
 const forms::WindowDesign& Form1::ClassDesign() {
     static const forms::WindowDesign design = MakeDesign();
@@ -96,22 +95,22 @@ const forms::WindowDesign& Form1::ClassDesign() {
 }
 
 void Form1::Form_Load() {
-    const std::string today = program::TodayDateText();
+    const std::string today = program_.TodayDateText();
     daysLeft_ = DaysLeft(today);
     SetText(kCount, DaysLeftText(today));
 }
 
 void Form1::Command1_Click() {
-    program::End();
+    program_.End();
 }
 
 void Form1::Image1_Click() {
-    program::Form1().Hide();
-    program::Form2().Show();
+    program_.Form1().Hide();
+    program_.Form2().Show();
 }
 
 void Form1::OnCloseRequest() {
-    program::End();
+    program_.End();
 }
 
 }  // namespace ui

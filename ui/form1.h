@@ -4,6 +4,7 @@
 
 #include "forms/form.h"
 #include "forms/window_design.h"
+#include "ui/program.h"
 
 namespace ui {
 
@@ -16,7 +17,8 @@ public:
     static constexpr std::string_view kCount = "Label7";
     static constexpr std::string_view kLogo = "Image1";
 
-    Form1();
+    // The program the handlers reach; it outlives the window.
+    explicit Form1(Program& program);
 
     void Form_Load();
     void Command1_Click();
@@ -33,6 +35,7 @@ protected:
     void OnCloseRequest() override;
 
 private:
+    Program& program_;
     long long daysLeft_ = 1;  // until Form_Load has counted
 };
 

@@ -5,7 +5,6 @@
 #include "assets/assets.h"
 #include "ui/fonts.h"
 #include "ui/form1.h"
-#include "ui/program_names.h"
 
 namespace ui {
 namespace {
@@ -103,7 +102,7 @@ const Bindings& ClassBindings() {
 
 }  // namespace
 
-Form2::Form2() : Form(ClassDesign(), ClassBindings()) {}
+Form2::Form2(Program& program) : Form(ClassDesign(), ClassBindings()), program_(program) {}
 
 const forms::WindowDesign& Form2::ClassDesign() {
     static const forms::WindowDesign design = MakeDesign();
@@ -128,12 +127,12 @@ void Form2::Label2_Click() {
 }
 
 void Form2::OnCloseRequest() {
-    program::End();
+    program_.End();
 }
 
 void Form2::BackToMainWindow() {
-    program::Form2().Hide();
-    program::Form1().Show();
+    program_.Form2().Hide();
+    program_.Form1().Show();
 }
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 
 #include "forms/form.h"
 #include "forms/window_design.h"
+#include "ui/program.h"
 
 namespace ui {
 
@@ -17,7 +18,8 @@ public:
     static constexpr std::string_view kWebAddress = "Label1";
     static constexpr std::string_view kEmailAddress = "Label2";
 
-    Form2();
+    // The program the handlers reach; it outlives the window.
+    explicit Form2(Program& program);
 
     void Form_Click();
     void Image1_Click();
@@ -33,7 +35,9 @@ protected:
     void OnCloseRequest() override;
 
 private:
-    static void BackToMainWindow();
+    void BackToMainWindow();
+
+    Program& program_;
 };
 
 }  // namespace ui

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "ui/fonts.h"
-#include "ui/program_names.h"
 
 namespace ui {
 namespace {
@@ -50,7 +49,7 @@ const Bindings& ClassBindings() {
 
 }  // namespace
 
-Form3::Form3() : Form(ClassDesign(), ClassBindings()) {}
+Form3::Form3(Program& program) : Form(ClassDesign(), ClassBindings()), program_(program) {}
 
 const forms::WindowDesign& Form3::ClassDesign() {
     static const forms::WindowDesign design = MakeDesign();
@@ -58,7 +57,7 @@ const forms::WindowDesign& Form3::ClassDesign() {
 }
 
 void Form3::Label1_Click() {
-    program::Form3().Hide();
+    program_.Form3().Hide();
 }
 
 void Form3::OnCloseRequest() {

@@ -4,6 +4,7 @@
 
 #include "forms/form.h"
 #include "forms/window_design.h"
+#include "ui/program.h"
 
 namespace ui {
 
@@ -13,7 +14,8 @@ public:
     // The controls the code names.
     static constexpr std::string_view kNotice = "Label1";
 
-    Form3();
+    // The program the handlers reach; it outlives the window.
+    explicit Form3(Program& program);
 
     void Label1_Click();
 
@@ -22,6 +24,9 @@ public:
 protected:
     // Closing the notice only hides it, as a click on its text does.
     void OnCloseRequest() override;
+
+private:
+    Program& program_;
 };
 
 }  // namespace ui

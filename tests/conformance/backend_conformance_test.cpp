@@ -638,7 +638,8 @@ class NoticeText : public testing::TestWithParam<int> {};
 // may its text wrap into a line that falls below the label.
 TEST_P(NoticeText, IsWholeAtEveryDpi) {
     const DpiDevice device(TheDriver().Backend(), GetParam());
-    ui::Form3 notice;
+    const Bindings none;
+    Form notice(ui::Form3::ClassDesign(), none);
     notice.Build(device);
     const ControlLayout& label = notice.Layout().controls[notice.ControlIndex(ui::Form3::kNotice)];
     std::string shown;

@@ -139,7 +139,8 @@ TEST(QtLayout, TheNoticesLinesStandWhereWindowsPutsThem) {
     // 41 px apart, baselines 33 px down, as GDI sets out the same font: the last
     // line's "g" shows its descender down to the bowl, as on Windows. (The label,
     // 121 px tall, is 2 px short of three whole lines on both.)
-    ui::Form3 notice;
+    const Bindings none;
+    Form notice(ui::Form3::ClassDesign(), none);
     notice.Build(Backend());
     const forms::ControlLayout& label =
         notice.Layout().controls[notice.ControlIndex(ui::Form3::kNotice)];

@@ -131,15 +131,3 @@ TEST(Failure, AWindowThatCannotBeMadeLeavesItsSlotEmpty) {
 }
 
 }  // namespace
-
-#ifndef NDEBUG
-namespace {
-
-// The instrumented build checks its preconditions: the window classes' code may
-// reach the program only while one runs.
-TEST(ProgramDeathTest, NothingReachesAProgramThatIsNotRunning) {
-    EXPECT_DEATH(app::Program::Current(), "a program is running");
-}
-
-}  // namespace
-#endif
