@@ -4,11 +4,11 @@
 
 #include "app/date_text.h"
 #include "app/program.h"
-#include "platform/qt/font_config_preload.h"
+#include "platform/linux_start/font_config_preload.h"
+#include "platform/linux_start/session_bus.h"
+#include "platform/linux_start/start_guard.h"
 #include "platform/qt/local_date.h"
 #include "platform/qt/qt_backend.h"
-#include "platform/qt/session_bus.h"
-#include "platform/qt/start_guard.h"
 
 int main(int argc, char** argv) {
     // The program takes no options, and Qt is given none: its own switches (-reverse,
@@ -17,11 +17,11 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argc > 0 ? argv[0] : name, nullptr};
     int qtArgc = 1;
     // These two may set the environment, so they come before any thread starts.
-    platform::qt::UseSessionBusIfThereIsOne();
+    platform::linux_start::UseSessionBusIfThereIsOne();
     // Without a display Qt would abort: the guard ends the program with one line.
-    std::optional<platform::qt::StartGuard> guard(std::in_place);
+    std::optional<platform::linux_start::StartGuard> guard(std::in_place);
     // The font configuration loads on the other core while Qt connects to the display.
-    platform::qt::FontConfigPreload fonts;
+    platform::linux_start::FontConfigPreload fonts;
     QApplication application(qtArgc, qtArgv);
     fonts.Wait();
     guard.reset();  // Qt has started: what it said goes out

@@ -1,5 +1,5 @@
-# Fails when toolkit-neutral code includes a toolkit's header. Only the backends
-# and each build's main may.
+# Fails when toolkit-neutral code includes a toolkit's header. Only platform code
+# (the backends, and the Linux program's start around Qt) and each build's main may.
 # Run as: cmake -DSOURCE_DIR=<repo> -P CheckToolkitIncludes.cmake
 
 file(GLOB_RECURSE sources

@@ -13,9 +13,9 @@
 #include <QTimer>
 #include <string>
 
+#include "platform/linux_start/session_bus.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_backend.h"
-#include "platform/qt/session_bus.h"
 #include "tests/conformance/driver.h"
 #include "tests/conformance/failing_allocation.h"
 
@@ -294,7 +294,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     // As the program does: on X11 without a session bus, Qt would have one launched.
-    platform::qt::UseSessionBusIfThereIsOne();
+    platform::linux_start::UseSessionBusIfThereIsOne();
     QApplication application(argc, argv);
     conformance::QtDriver driver(application);
     conformance::driver = &driver;

@@ -10,11 +10,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/qt/session_bus.h"
+#include "platform/linux_start/session_bus.h"
 
 namespace {
 
-using platform::qt::HasSessionBus;
+using platform::linux_start::HasSessionBus;
 
 // A runtime directory of the test's own, removed with everything in it.
 class RuntimeDir {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace platform::qt {
+namespace platform::linux_start {
 
 // Keeps Qt's start from making a runtime directory. While QApplication starts,
 // Qt 6.4 looks for a Flatpak sandbox's flatpak-info in the runtime directory;
@@ -30,4 +30,4 @@ private:
     std::optional<std::string> tmpdir_;  // as it was
 };
 
-}  // namespace platform::qt
+}  // namespace platform::linux_start

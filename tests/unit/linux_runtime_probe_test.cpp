@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/qt/runtime_probe.h"
+#include "platform/linux_start/runtime_probe.h"
 
 namespace {
 
-using platform::qt::RuntimeProbe;
+using platform::linux_start::RuntimeProbe;
 
 // Sets variables for the test's length, then puts back what was there.
 class Environment {

@@ -1,4 +1,4 @@
-#include "platform/qt/session_bus.h"
+#include "platform/linux_start/session_bus.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace platform::qt {
+namespace platform::linux_start {
 
 bool HasSessionBus(const char* address, const char* runtimeDir) {
     if (address != nullptr && *address != '\0') {
@@ -31,4 +31,4 @@ bool UseSessionBusIfThereIsOne() {
     return false;
 }
 
-}  // namespace platform::qt
+}  // namespace platform::linux_start

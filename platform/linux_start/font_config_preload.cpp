@@ -1,10 +1,10 @@
-#include "platform/qt/font_config_preload.h"
+#include "platform/linux_start/font_config_preload.h"
 
 #ifdef COUNTDOWN_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
 
-namespace platform::qt {
+namespace platform::linux_start {
 
 FontConfigPreload::FontConfigPreload() {
 #ifdef COUNTDOWN_HAVE_FONTCONFIG
@@ -23,4 +23,4 @@ void FontConfigPreload::Wait() {
     }
 }
 
-}  // namespace platform::qt
+}  // namespace platform::linux_start

@@ -1,8 +1,8 @@
-#include "platform/qt/runtime_probe.h"
+#include "platform/linux_start/runtime_probe.h"
 
 #include <cstdlib>
 
-namespace platform::qt {
+namespace platform::linux_start {
 namespace {
 
 constexpr char kNowhere[] = "/dev/null";  // a file: no folder can be made in it
@@ -38,4 +38,4 @@ bool RuntimeProbe::Caused(const QString& message) const {
            message.contains(QLatin1String(kNowhere) + QLatin1String("/runtime-"));
 }
 
-}  // namespace platform::qt
+}  // namespace platform::linux_start

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/qt/runtime_probe.h"
+#include "platform/linux_start/runtime_probe.h"
 
-namespace platform::qt {
+namespace platform::linux_start {
 
 // What the program says when Qt could not start on a display. platform is the Qt
 // platform asked for (QT_QPA_PLATFORM; empty for Qt's own choice, X11 here),
@@ -51,4 +51,4 @@ private:
     std::vector<Message> held_;
 };
 
-}  // namespace platform::qt
+}  // namespace platform::linux_start

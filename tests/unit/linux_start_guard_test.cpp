@@ -6,12 +6,12 @@
 #include <QStringList>
 #include <optional>
 
-#include "platform/qt/start_guard.h"
+#include "platform/linux_start/start_guard.h"
 
 namespace {
 
-using platform::qt::NoDisplayReport;
-using platform::qt::StartGuard;
+using platform::linux_start::NoDisplayReport;
+using platform::linux_start::StartGuard;
 
 struct ReportCase {
     const char* platform;

@@ -1,11 +1,11 @@
-#include "platform/qt/start_guard.h"
+#include "platform/linux_start/start_guard.h"
 
 #include <cassert>
 #include <cstdlib>
 
 #include "platform/qt/error_line.h"
 
-namespace platform::qt {
+namespace platform::linux_start {
 namespace {
 
 // Qt's message handler is a plain function: this is the guard it reaches.
@@ -52,7 +52,7 @@ void StartGuard::Handle(QtMsgType type, const QMessageLogContext& context, const
     if (type == QtFatalMsg) {
         // Qt gives up only when no platform plugin could start; what it held back
         // before says no more than this line does.
-        WriteErrorLine(standing->report_);
+        qt::WriteErrorLine(standing->report_);
         std::_Exit(1);
     }
     if (standing->probe_.Caused(text)) {
@@ -64,4 +64,4 @@ void StartGuard::Handle(QtMsgType type, const QMessageLogContext& context, const
                                copy(context.category), text});
 }
 
-}  // namespace platform::qt
+}  // namespace platform::linux_start

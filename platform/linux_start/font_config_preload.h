@@ -2,7 +2,7 @@
 
 #include <thread>
 
-namespace platform::qt {
+namespace platform::linux_start {
 
 // Loads the system's font configuration on another thread, from construction on.
 // Reading fontconfig's files and caches takes a few milliseconds before Qt can find
@@ -23,4 +23,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace platform::qt
+}  // namespace platform::linux_start

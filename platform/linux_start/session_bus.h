@@ -1,6 +1,6 @@
 #pragma once
 
-namespace platform::qt {
+namespace platform::linux_start {
 
 // Whether the user's session has a D-Bus session bus, where libdbus looks for
 // one: at DBUS_SESSION_BUS_ADDRESS, or else at the per-user socket
@@ -16,4 +16,4 @@ bool HasSessionBus(const char* address, const char* runtimeDir);
 // uses it as usual.
 bool UseSessionBusIfThereIsOne();
 
-}  // namespace platform::qt
+}  // namespace platform::linux_start
