@@ -8,10 +8,18 @@ COUNTDOWN_BUILD_PACKAGES=(
     qt6-base-dev libxcb1-dev libfontconfig-dev
 )
 
-# Fonts that stand in for the Windows fonts the windows ask for.
-COUNTDOWN_FONT_PACKAGES=(
-    fonts-liberation fonts-comic-neue fonts-bebas-neue fonts-dejavu-core
-)
+# Fonts that stand in for the Windows fonts the windows ask for: every package the
+# Qt backend's table of stand-ins names outside its comments, one entry a line.
+countdown_font_packages() {
+    local table
+    table="$(dirname "${BASH_SOURCE[0]}")/../platform/qt/font_stand_ins.h"
+    sed -n -e 's#//.*##' -e 's/.*{"[^"]*", *"[^"]*", *"\([^"]*\)"}.*/\1/p' "$table" | sort -u
+}
+mapfile -t COUNTDOWN_FONT_PACKAGES < <(countdown_font_packages)
+if [ ${#COUNTDOWN_FONT_PACKAGES[@]} -eq 0 ]; then
+    echo "No font stand-ins found in platform/qt/font_stand_ins.h" >&2
+    return 1
+fi
 
 # Making the release packages (dpkg-shlibdeps and the file tool for the .deb's
 # dependencies) and checking them; hardening-check (devscripts) reads what

@@ -1,18 +1,17 @@
 #include "platform/qt/fonts.h"
 
 #include <QString>
-#include <QStringList>
+
+#include "platform/qt/font_stand_ins.h"
 
 namespace platform::qt {
 
 void RegisterFontSubstitutes() {
-    const auto substitute = [](const char* family, QStringList standIns) {
-        QFont::insertSubstitutions(QString::fromLatin1(family), standIns);
-    };
-    substitute("Arial", {QStringLiteral("Liberation Sans")});  // the same metrics
-    substitute("Comic Sans MS", {QStringLiteral("Comic Neue")});
-    substitute("MS Sans Serif", {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    substitute("Glyphenor", {QStringLiteral("Bebas Neue")});  // a film-poster display face
+    // Each joins the end of its family's list, so the table's order is Qt's.
+    for (const FontStandIn& entry : kFontStandIns) {
+        QFont::insertSubstitution(QString::fromLatin1(entry.family),
+                                  QString::fromLatin1(entry.standIn));
+    }
 }
 
 QFont ToQFont(const forms::Font& font) {

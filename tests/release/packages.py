@@ -27,15 +27,27 @@ OPTIONS = argparse.Namespace()
 
 PRODUCT_NAME = "Velmora: The Ombrelith Countdown"
 LARGEST_EXE = 400 * 1024
-# What the .deb's dependencies must name besides what dpkg-shlibdeps finds: the
-# fonts that stand in for the Windows fonts the windows ask for.
-STAND_IN_FONT_PACKAGES = ["fonts-comic-neue", "fonts-bebas-neue", "fonts-liberation"]
 # lintian warnings the package is known to draw, and why they stay.
 ACCEPTED_LINTIAN_WARNINGS = {
     # The program takes no options and prints nothing; its desktop entry and
     # AppStream metadata say what it is.
     "no-manual-page",
 }
+
+
+def stand_in_font_packages():
+    """What the .deb's dependencies must name besides what dpkg-shlibdeps finds: the
+    package of the first font that stands in for each Windows family the windows ask
+    for, from the Qt backend's table."""
+    table = os.path.join(OPTIONS.source, "platform", "qt", "font_stand_ins.h")
+    with open(table, encoding="utf-8") as source:
+        text = re.sub(r"//[^\n]*", "", source.read())
+    first = {}
+    for family, _, package in re.findall(r'\{"([^"]+)",\s*"([^"]+)",\s*"([^"]+)"\}', text):
+        first.setdefault(family, package)
+    if not first:
+        raise RuntimeError(f"{table} lists no font stand-ins")
+    return sorted(set(first.values()))
 
 
 def zip_name():
@@ -152,7 +164,7 @@ class DebTest(unittest.TestCase):
         # dpkg-shlibdeps found these in the program itself.
         for library in ["libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6"]:
             self.assertIn(library, packages)
-        for font in STAND_IN_FONT_PACKAGES:
+        for font in stand_in_font_packages():
             self.assertIn(font, packages)
 
     def test_holds_the_program_its_desktop_files_and_debians_documents(self):
