@@ -10,19 +10,23 @@
 namespace platform {
 
 // What a toolkit provides to run the program. A backend translates; every decision
-// stays in the forms engine and the program above it.
+// stays in the forms engine and the program above it: the layout, the painting, what
+// a click or a key does, where the keyboard focus goes, and everything a screen
+// reader finds, asks and hears (forms/reader_access.h), which the backend converts
+// to its platform's accessibility interface without deciding anything of it.
 //
 // A backend reports each window's events to its form: paint (draw the form's draw
 // list), mouse presses and releases in client pixels (with the mouse captured in
-// between) and the loss of that capture, keys while the window is active (Enter,
-// Space and Escape, with whether the key is a repeat, unless its native push
-// button already handled the key), clicks of the push button, and the system's
-// requests to close the window. The end of the user's session never waits for the
-// program.
+// between) and the loss of that capture, the window becoming active or inactive,
+// keys while the window is active (Enter, Space and Escape, with whether the key is
+// a repeat, unless its native push button already handled the key), clicks of the
+// push button, and the system's requests to close the window. The end of the
+// user's session never waits for the program.
 //
-// Everything the engine calls from inside the platform's callbacks may throw. No
-// exception crosses a callback: the backend catches it there, ends the event loop
-// and Run throws it again.
+// Everything the engine calls from inside the platform's callbacks may throw, also
+// from a screen reader's call. No exception crosses a callback: the backend catches
+// it there, answers the platform with its error (or an empty answer), ends the
+// event loop and Run throws it again.
 class Backend : public forms::Device {
 public:
     // A native window for the form, hidden, borderless, at form.Position(), built
