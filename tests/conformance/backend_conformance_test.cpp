@@ -211,6 +211,7 @@ struct KeyCase {
     Key key;
     int repeats;
     std::vector<std::string> clicks;
+    bool keypad = false;
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) {
@@ -221,7 +222,7 @@ class Keys : public BackendConformance, public testing::WithParamInterface<KeyCa
 
 TEST_P(Keys, EnterAndSpaceClickTheDefaultButtonOnceHowEverLongTheyAreHeld) {
     TestForm& form = Shown();
-    TheDriver().Key(form, GetParam().key, GetParam().repeats);
+    TheDriver().Key(form, GetParam().key, GetParam().repeats, GetParam().keypad);
     EXPECT_EQ(form.events, GetParam().clicks);
 }
 
@@ -230,6 +231,7 @@ const std::vector<std::string> kButton{"Button"};
 INSTANTIATE_TEST_SUITE_P(Backend, Keys,
                          testing::Values(KeyCase{"Enter", Key::Enter, 0, kButton},
                                          KeyCase{"EnterHeld", Key::Enter, 3, kButton},
+                                         KeyCase{"KeypadEnter", Key::Enter, 0, kButton, true},
                                          KeyCase{"Space", Key::Space, 0, kButton},
                                          KeyCase{"SpaceHeld", Key::Space, 3, kButton},
                                          KeyCase{"Escape", Key::Escape, 0, {}},

@@ -101,7 +101,8 @@ public:
     virtual void LoseMouse(forms::Form& form) = 0;
     // A key pressed where the window's keyboard focus is, held for some repeats,
     // then released.
-    virtual void Key(forms::Form& form, forms::Key key, int repeats) = 0;
+    // With keypad, the key of that name on the numeric keypad (Enter).
+    virtual void Key(forms::Form& form, forms::Key key, int repeats, bool keypad = false) = 0;
     // The native push button clicked as a user clicks it.
     virtual void ClickButton(forms::Form& form) = 0;
     // The system asks to close the window.

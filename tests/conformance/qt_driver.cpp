@@ -116,18 +116,19 @@ public:
         QApplication::sendEvent(&Window(form), &ungrab);
     }
 
-    void Key(forms::Form& form, forms::Key key, int repeats) override {
+    void Key(forms::Form& form, forms::Key key, int repeats, bool keypad) override {
         QWidget* target = QApplication::focusWidget();
         if (target == nullptr || target->window() != &Window(form)) {
             target = &Window(form);
         }
-        const int code = QtKey(key);
+        const int code = keypad && key == forms::Key::Enter ? Qt::Key_Enter : QtKey(key);
         const QString text = key == forms::Key::Space ? QStringLiteral(" ") : QString();
+        const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
         for (int i = 0; i <= repeats; ++i) {
-            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text, i > 0);
+            QKeyEvent press(QEvent::KeyPress, code, modifiers, text, i > 0);
             QApplication::sendEvent(target, &press);
         }
-        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
         QApplication::sendEvent(target, &release);
         QApplication::processEvents();
     }

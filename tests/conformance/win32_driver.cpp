@@ -43,9 +43,12 @@ LPARAM ClientLParam(forms::Point client) {
 
 // The key's lParam: one stroke, its scan code, and from the first repeat on the
 // bit that says the key was already down; a release also sets the top bit.
-LPARAM KeyLParam(WPARAM key, bool wasDown, bool released) {
+LPARAM KeyLParam(WPARAM key, bool wasDown, bool released, bool keypad) {
     const UINT scan = MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
     LPARAM lParam = 1 | static_cast<LPARAM>(scan) << 16;
+    if (keypad) {
+        lParam |= LPARAM{1} << 24;  // an extended key: the keypad's Enter
+    }
     if (wasDown) {
         lParam |= LPARAM{1} << 30;
     }
@@ -168,7 +171,7 @@ public:
         win32_.DispatchPending();
     }
 
-    void Key(forms::Form& form, forms::Key key, int repeats) override {
+    void Key(forms::Form& form, forms::Key key, int repeats, bool keypad) override {
         // Keys go where the keyboard focus is: the push button, while its window
         // is active. The message loop decides from there, as in the program.
         const HWND window = Handle(form);
@@ -178,9 +181,9 @@ public:
         }
         const WPARAM code = VirtualKey(key);
         for (int i = 0; i <= repeats; ++i) {
-            PostMessageW(target, WM_KEYDOWN, code, KeyLParam(code, i > 0, false));
+            PostMessageW(target, WM_KEYDOWN, code, KeyLParam(code, i > 0, false, keypad));
         }
-        PostMessageW(target, WM_KEYUP, code, KeyLParam(code, true, true));
+        PostMessageW(target, WM_KEYUP, code, KeyLParam(code, true, true, keypad));
         win32_.DispatchPending();
     }
 

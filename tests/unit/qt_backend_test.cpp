@@ -226,27 +226,6 @@ TEST_F(QtWindow, IsFramelessOfTheClientSizeWithItsCaptionAndButton) {
     EXPECT_TRUE(button->font().bold());
 }
 
-TEST_F(QtWindow, KeysGoToTheFormAndEnterClicksTheDefaultButton) {
-    for (const int key : {Qt::Key_Escape, Qt::Key_A, Qt::Key_Return, Qt::Key_Enter}) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(window_.get(), &press);
-    }
-    EXPECT_EQ(events_, (std::vector<std::string>{"Button", "Button"}));
-}
-
-TEST_F(QtWindow, TheNativeButtonsClickReachesTheForm) {
-    window_->findChild<QPushButton*>()->click();
-    EXPECT_EQ(events_, (std::vector<std::string>{"Button"}));
-}
-
-TEST_F(QtWindow, ACloseRequestIsLeftToTheProgram) {
-    QCloseEvent close;
-    QApplication::sendEvent(window_.get(), &close);
-    EXPECT_FALSE(close.isAccepted());
-    EXPECT_EQ(events_, (std::vector<std::string>{"close"}));
-    EXPECT_TRUE(window_->isVisible());
-}
-
 TEST(QtToolWindowFlags, AWindowWithoutTaskbarButtonIsAFramelessTool) {
     WindowDesign design;
     design.className = "Notice";
