@@ -226,6 +226,26 @@ TEST_F(QtWindow, IsFramelessOfTheClientSizeWithItsCaptionAndButton) {
     EXPECT_TRUE(button->font().bold());
 }
 
+// The button holds the keyboard only so that Space clicks it: no focus frame
+// covers its small face, not even once Tab, the style's cue to show one, moved it.
+TEST_F(QtWindow, ItsButtonShowsNoFocusFrame) {
+    auto* button = window_->findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    window_->activateWindow();
+    for (int i = 0; i < 100 && !window_->isActiveWindow(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_TRUE(window_->isActiveWindow());
+    button->clearFocus();
+    const QImage unfocused = button->grab().toImage();
+    button->setFocus(Qt::ActiveWindowFocusReason);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(button, &tab);
+    ASSERT_TRUE(button->hasFocus());
+    ASSERT_TRUE(window_->testAttribute(Qt::WA_KeyboardFocusChange));
+    EXPECT_EQ(button->grab().toImage(), unfocused);
+}
+
 TEST(QtToolWindowFlags, AWindowWithoutTaskbarButtonIsAFramelessTool) {
     WindowDesign design;
     design.className = "Notice";
