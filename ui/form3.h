@@ -4,7 +4,7 @@
 
 #include "forms/form.h"
 #include "forms/window_design.h"
-#include "ui/program.h"
+#include "ui/program_interface.h"
 
 namespace ui {
 

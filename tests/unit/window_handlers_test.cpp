@@ -15,7 +15,7 @@
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/form3.h"
-#include "ui/program.h"
+#include "ui/program_interface.h"
 
 namespace {
 
