@@ -147,11 +147,13 @@ void FormWindow::PlaceFocus(forms::FocusHolder holder) {
 }
 
 void FormWindow::NotifyReaders(const forms::ReaderEvent& event) {
+    // Until a reader asks for the window there is nobody to tell what changed in
+    // it; an alert is what a reader has to hear before it asks.
+    if (!accessible_ && event.kind != forms::ReaderEventKind::Alert) {
+        return;
+    }
     LONG child = CHILDID_SELF;
     if (event.control) {
-        if (!accessible_) {
-            return;  // no reader has asked for the children: none to tell
-        }
         const std::optional<std::size_t> index =
             forms::DescribeForReaders(form_).IndexOf(*event.control);
         if (!index) {
