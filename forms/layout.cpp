@@ -129,8 +129,11 @@ Point InitialPosition(const WindowDesign& window, Size screen, int dpi) {
     if (!window.placement.centred) {
         return TwipsToPixels(window.placement.position, dpi);
     }
+    // A window larger than its screen keeps its top left corner on it, where its
+    // caption's end and its push button stay within reach.
     const Size client = ClientSize(window, dpi);
-    return {(screen.width - client.width) / 2, (screen.height - client.height) / 2};
+    return {std::max(0, (screen.width - client.width) / 2),
+            std::max(0, (screen.height - client.height) / 2)};
 }
 
 }  // namespace forms

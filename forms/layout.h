@@ -55,7 +55,8 @@ const FontRequest& LabelFont(const WindowDesign& window, const LabelDesign& labe
 // The window's client size in pixels at a DPI.
 Size ClientSize(const WindowDesign& window, int dpi);
 
-// Where the window's top left corner stands on the screen when it is first shown.
+// Where the window's top left corner stands on the screen when it is first shown:
+// its design's place, or centred, but never above or left of the screen's edge.
 Point InitialPosition(const WindowDesign& window, Size screen, int dpi);
 
 }  // namespace forms

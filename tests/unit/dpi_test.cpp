@@ -50,4 +50,31 @@ TEST(At144Dpi, TheAboutWindowAndTheNoticeScaleToo) {
     EXPECT_EQ(RectOf(about, ui::Form2::kBanner), (forms::Rect{408, 168, 120, 101}));
 }
 
+// On a screen smaller than a centred window, its top left corner stays on the
+// screen: the "X" at its right end within reach, never pushed off to the left.
+struct SmallScreen {
+    const char* name;
+    forms::Size screen;
+    forms::Point main;
+    forms::Point about;
+};
+
+class OnASmallScreen : public testing::TestWithParam<SmallScreen> {};
+
+TEST_P(OnASmallScreen, ACentredWindowKeepsItsTopLeftCornerOnIt) {
+    ProgramRun run("10-10-1998", 144, GetParam().screen);
+    run.program.StartUp();
+    EXPECT_EQ(run.program.Form1().Position(), GetParam().main);
+    RecordingBackend::Click(run.program.Form1(), {620, 250});  // the logo
+    EXPECT_EQ(run.program.Form2().Position(), GetParam().about);
+}
+
+INSTANTIATE_TEST_SUITE_P(At144Dpi, OnASmallScreen,
+                         testing::Values(SmallScreen{"Narrower", {640, 480}, {0, 75}, {0, 66}},
+                                         SmallScreen{"Lower", {1024, 300}, {176, 0}, {173, 0}},
+                                         SmallScreen{"JustWideEnough", {671, 330}, {0, 0}, {0, 0}}),
+                         [](const testing::TestParamInfo<SmallScreen>& info) {
+                             return std::string(info.param.name);
+                         });
+
 }  // namespace
