@@ -72,7 +72,7 @@ function(countdown_unit_tests name)
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${whole} ${arg_DEPS} GTest::gtest_main
                           countdown_warnings)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit)
     if(COUNTDOWN_SANITIZE)
         list(TRANSFORM arg_DEPS APPEND _san OUTPUT_VARIABLE san_deps)
         list(TRANSFORM arg_WHOLE REPLACE "(.+)" "$<LINK_LIBRARY:WHOLE_ARCHIVE,\\1_san>"
@@ -80,7 +80,8 @@ function(countdown_unit_tests name)
         add_executable(${name}_san ${arg_SOURCES})
         target_link_libraries(${name}_san PRIVATE ${san_whole} ${san_deps} GTest::gtest_main
                               countdown_warnings)
-        gtest_discover_tests(${name}_san TEST_PREFIX "san." DISCOVERY_MODE PRE_TEST)
+        gtest_discover_tests(${name}_san TEST_PREFIX "san." DISCOVERY_MODE PRE_TEST
+                             PROPERTIES LABELS unit)
     endif()
 endfunction()
 
