@@ -34,4 +34,25 @@ public:
     }
 };
 
+// A device as it is for one window: the same screen, colours, pictures and text,
+// at the DPI of the monitor the window stands on.
+class DeviceAtDpi final : public Device {
+public:
+    DeviceAtDpi(const Device& device, int dpi) : device_(device), dpi_(dpi) {}
+
+    int Dpi() const override { return dpi_; }
+    Size ScreenSize() const override { return device_.ScreenSize(); }
+    Rgb SystemColourOf(SystemColour colour) const override {
+        return device_.SystemColourOf(colour);
+    }
+    Size PictureSize(const Picture& picture) const override { return device_.PictureSize(picture); }
+    Size MeasureText(const Font& font, std::string_view text) const override {
+        return device_.MeasureText(font, text);
+    }
+
+private:
+    const Device& device_;
+    int dpi_;
+};
+
 }  // namespace forms

@@ -22,13 +22,40 @@ Form::~Form() = default;
 
 void Form::Build(const Device& device) {
     device_ = &device;
-    layout_.dpi = device.Dpi();
-    layout_.clientSize = ClientSize(design_, layout_.dpi);
+    LayOut(device.Dpi());
+    position_ = InitialPosition(design_, device.ScreenSize(), layout_.dpi);
+}
+
+void Form::LayOut(int dpi) {
+    const DeviceAtDpi device(*device_, dpi);
+    layout_.dpi = dpi;
+    layout_.clientSize = ClientSize(design_, dpi);
     layout_.controls.clear();
     for (std::size_t i = 0; i < design_.controls.size(); ++i) {
         layout_.controls.push_back(LayOutControl(design_, design_.controls[i], texts_[i], device));
     }
-    position_ = InitialPosition(design_, device.ScreenSize(), layout_.dpi);
+}
+
+void Form::DpiChanged(int dpi) {
+    assert(device_ != nullptr && "a form is built before its DPI changes");
+    if (dpi == layout_.dpi) {
+        return;
+    }
+    const Size before = layout_.clientSize;
+    LayOut(dpi);
+    const Size after = layout_.clientSize;
+    // A centred window keeps its centre; a window at a place of its own keeps that
+    // place, at the new DPI.
+    if (design_.placement.centred) {
+        position_ = {position_.x + before.width / 2 - after.width / 2,
+                     position_.y + before.height / 2 - after.height / 2};
+    } else {
+        position_ = InitialPosition(design_, device_->ScreenSize(), dpi);
+    }
+    if (host_) {
+        host_->Relayout();
+        NotifyReaders(ReaderEventsForRelayout(*this));
+    }
 }
 
 void Form::Attach(std::unique_ptr<FormHost> host) {
@@ -83,7 +110,8 @@ void Form::SetText(std::string_view control, std::string text, std::optional<int
     const std::size_t i = ControlIndex(control, index);
     texts_[i] = std::move(text);
     if (device_) {
-        layout_.controls[i] = LayOutControl(design_, design_.controls[i], texts_[i], *device_);
+        layout_.controls[i] = LayOutControl(design_, design_.controls[i], texts_[i],
+                                            DeviceAtDpi(*device_, layout_.dpi));
     }
     if (host_) {
         host_->Repaint();
@@ -107,7 +135,7 @@ std::optional<PushButtonView> Form::PushButton() const {
 
 DrawList Form::Paint() const {
     assert(device_ != nullptr && "a form is built before it paints");
-    return BuildDrawList(design_, layout_, *device_);
+    return BuildDrawList(design_, layout_, DeviceAtDpi(*device_, layout_.dpi));
 }
 
 void Form::MouseDown(Point client) {

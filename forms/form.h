@@ -51,6 +51,9 @@ public:
 
     // Lays the controls out for the device, still without a native window.
     void Build(const Device& device);
+    // The window's monitor has another DPI now (it moved, or the scale changed):
+    // everything is laid out again at that DPI, and the window keeps its place.
+    void DpiChanged(int dpi);
     // Gives the form its native window, created hidden at Position().
     void Attach(std::unique_ptr<FormHost> host);
 
@@ -104,6 +107,7 @@ protected:
     virtual void OnCloseRequest() {}
 
 private:
+    void LayOut(int dpi);
     void RaiseClick(const Taker& taker);
     void NotifyReaders(const std::vector<ReaderEvent>& events);
 

@@ -30,6 +30,10 @@ public:
     virtual void MoveTo(Point screen) = 0;
     // The form's contents changed: paint it again from a new draw list.
     virtual void Repaint() = 0;
+    // The form was laid out again at another DPI: the window takes the form's
+    // position and client size, its push button the new rectangle and font, and
+    // everything is painted again.
+    virtual void Relayout() = 0;
     // Gives the keyboard focus to what the form says holds it.
     virtual void PlaceFocus(FocusHolder holder) = 0;
     // Tells screen readers that listen what changed, as the platform's readers

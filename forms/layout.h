@@ -27,12 +27,14 @@ struct ControlLayout {
     std::vector<TextLine> lines;  // labels
     Rect pictureRect;             // pictures: where the picture itself goes
     int frameWidth = 0;           // natural-size pictures
+    friend bool operator==(const ControlLayout&, const ControlLayout&) = default;
 };
 
 struct WindowLayout {
     int dpi = 0;
     Size clientSize;
     std::vector<ControlLayout> controls;  // in the design's order
+    friend bool operator==(const WindowLayout&, const WindowLayout&) = default;
 };
 
 // Breaks text at spaces into lines no wider than width. A word wider than width

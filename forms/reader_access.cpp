@@ -197,6 +197,16 @@ std::vector<ReaderEvent> ReaderEventsForShow(const Form& form) {
     return {{ReaderEventKind::Alert, std::nullopt}};
 }
 
+std::vector<ReaderEvent> ReaderEventsForRelayout(const Form& form) {
+    std::vector<ReaderEvent> events{{ReaderEventKind::LocationChanged, std::nullopt}};
+    for (std::size_t i = 0; i < form.Design().controls.size(); ++i) {
+        if (RoleOf(form, i, nullptr)) {
+            events.push_back({ReaderEventKind::LocationChanged, i});
+        }
+    }
+    return events;
+}
+
 std::vector<ReaderEvent> ReaderEventsForFocus(const Form& form) {
     switch (form.KeyboardFocus()) {
         case FocusHolder::PushButton:

@@ -95,8 +95,9 @@ std::optional<ReaderTarget> ReaderChildAt(const Form& form, const AccessibleWind
 enum class ReaderEventKind {
     NameChanged,
     DescriptionChanged,
-    Focus,  // the keyboard focus moved there
-    Alert,  // an alert appeared
+    Focus,            // the keyboard focus moved there
+    Alert,            // an alert appeared
+    LocationChanged,  // it moved or changed its size
 };
 
 struct ReaderEvent {
@@ -110,6 +111,9 @@ struct ReaderEvent {
 std::vector<ReaderEvent> ReaderEventsForText(const Form& form, std::size_t control);
 // What readers hear when the window appears: an alert is announced.
 std::vector<ReaderEvent> ReaderEventsForShow(const Form& form);
+// What readers hear when the window was laid out again: the window and every
+// child a reader sees moved.
+std::vector<ReaderEvent> ReaderEventsForRelayout(const Form& form);
 // What readers hear when the window became active: where the focus went.
 std::vector<ReaderEvent> ReaderEventsForFocus(const Form& form);
 

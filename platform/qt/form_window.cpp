@@ -107,6 +107,18 @@ void FormWindow::Repaint() {
     update();
 }
 
+void FormWindow::Relayout() {
+    const forms::Size client = form_.Layout().clientSize;
+    setFixedSize(client.width, client.height);
+    move(form_.Position().x, form_.Position().y);
+    if (const std::optional<forms::PushButtonView> button = form_.PushButton(); button && button_) {
+        button_->setGeometry(button->rect.left, button->rect.top, button->rect.width,
+                             button->rect.height);
+        button_->setFont(ToQFont(button->font));
+    }
+    update();
+}
+
 void FormWindow::PlaceFocus(forms::FocusHolder holder) {
     switch (holder) {
         case forms::FocusHolder::PushButton:
@@ -154,6 +166,11 @@ void FormWindow::NotifyReaders(const forms::ReaderEvent& event) {
             break;
         case forms::ReaderEventKind::Focus:
             break;  // Qt reports its widgets' focus as it moves
+        case forms::ReaderEventKind::LocationChanged: {
+            QAccessibleEvent moved(target, QAccessible::LocationChanged);
+            QAccessible::updateAccessibility(&moved);
+            break;
+        }
     }
 }
 

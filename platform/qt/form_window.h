@@ -24,6 +24,7 @@ public:
     void Hide() override;
     void MoveTo(forms::Point screen) override;
     void Repaint() override;
+    void Relayout() override;
     void PlaceFocus(forms::FocusHolder holder) override;
     void NotifyReaders(const forms::ReaderEvent& event) override;
     void PostDefaultAction(std::optional<std::size_t> control) override;

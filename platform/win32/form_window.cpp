@@ -31,6 +31,8 @@ DWORD WinEventOf(forms::ReaderEventKind kind) {
             return EVENT_OBJECT_FOCUS;
         case forms::ReaderEventKind::Alert:
             return EVENT_SYSTEM_ALERT;
+        case forms::ReaderEventKind::LocationChanged:
+            return EVENT_OBJECT_LOCATIONCHANGE;
     }
     return EVENT_OBJECT_NAMECHANGE;
 }
@@ -133,6 +135,21 @@ void FormWindow::MoveTo(forms::Point screen) {
 }
 
 void FormWindow::Repaint() {
+    InvalidateRect(window_.Get(), nullptr, FALSE);
+}
+
+void FormWindow::Relayout() {
+    const forms::Point position = form_.Position();
+    const forms::Size client = form_.Layout().clientSize;
+    SetWindowPos(window_.Get(), nullptr, position.x, position.y, client.width, client.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (const std::optional<forms::PushButtonView> button = form_.PushButton(); button && button_) {
+        const forms::Rect& rect = button->rect;
+        SetWindowPos(button_.Get(), nullptr, rect.left, rect.top, rect.width, rect.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(button_.Get(), WM_SETFONT,
+                     reinterpret_cast<WPARAM>(services_.fonts.Get(button->font)), TRUE);
+    }
     InvalidateRect(window_.Get(), nullptr, FALSE);
 }
 
@@ -254,6 +271,11 @@ LRESULT FormWindow::Translate(HWND window, UINT message, WPARAM wParam, LPARAM l
         case kDefaultActionMessage:
             form_.DefaultAction(wParam == 0 ? std::nullopt
                                             : std::optional<std::size_t>(wParam - 1));
+            return 0;
+        case WM_DPICHANGED:
+            // The form lays itself out at the new DPI and keeps its place by its own
+            // rule; the rectangle Windows suggests has the same size.
+            form_.DpiChanged(HIWORD(wParam));
             return 0;
         case WM_QUERYENDSESSION:
             return TRUE;  // the end of the session never waits for us

@@ -6,18 +6,35 @@
 #include "platform/win32/form_window.h"
 #include "platform/win32/message_loop.h"
 #include "platform/win32/process_end.h"
+#include "platform/win32/system_libraries.h"
 #include "platform/win32/utf16.h"
 
 namespace platform::win32 {
+namespace {
+
+// The executable carries no manifest, so this is where it says it scales itself:
+// without it the system would report 96 DPI and stretch the windows' bitmaps. Per
+// monitor (Windows 10 1703 and later), each window hears WM_DPICHANGED when its
+// monitor's scale changes or it moves to another, and lays itself out again;
+// elsewhere the DPI of the session is the program's for its whole run.
+void DeclareDpiAwareness() {
+    using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");  // imported: already mapped
+    const auto setContext =
+        user32 ? FindFunction<SetContext>(user32, "SetProcessDpiAwarenessContext") : nullptr;
+    if (setContext == nullptr || !setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
+        SetProcessDPIAware();
+    }
+}
+
+}  // namespace
 
 Win32Backend::Win32Backend(HINSTANCE instance, std::string_view programName)
     : windowClass_(instance),
       measuringDc_(CreateCompatibleDC(nullptr)),
       failure_([] { PostQuitMessage(1); }),
       programName_(Utf16(programName)) {
-    // The executable carries no manifest, so this is where it says it scales itself:
-    // without it the system would report 96 DPI and stretch the windows' bitmaps.
-    SetProcessDPIAware();
+    DeclareDpiAwareness();
     const ScreenDc screen;
     dpi_ = GetDeviceCaps(screen.Get(), LOGPIXELSY);
 }

@@ -87,24 +87,7 @@ constexpr Point kBare{185, 60};
 constexpr Point kOutside{205, 60};
 
 // The backend's device, but laid out at another DPI.
-class DpiDevice : public Device {
-public:
-    DpiDevice(const Device& device, int dpi) : device_(device), dpi_(dpi) {}
-
-    int Dpi() const override { return dpi_; }
-    Size ScreenSize() const override { return device_.ScreenSize(); }
-    Rgb SystemColourOf(SystemColour colour) const override {
-        return device_.SystemColourOf(colour);
-    }
-    Size PictureSize(const Picture& picture) const override { return device_.PictureSize(picture); }
-    Size MeasureText(const Font& font, std::string_view text) const override {
-        return device_.MeasureText(font, text);
-    }
-
-private:
-    const Device& device_;
-    int dpi_;
-};
+using DpiDevice = forms::DeviceAtDpi;
 
 // A window that records its clicks and close requests; the starfield's handler
 // fails.
@@ -329,9 +312,9 @@ std::string Describe(Rgb c) {
 
 class Painting : public BackendConformance, public testing::WithParamInterface<int> {};
 
-TEST_P(Painting, EveryPixelIsWhatTheDrawListSays) {
-    const DpiDevice device(TheDriver().Backend(), GetParam());
-    TestForm& form = Shown(device);
+// The window as the backend paints it against the form's draw list: the client
+// size, then every pixel the draw list decides.
+void ExpectPaintedAsDrawn(Form& form) {
     const Image image = TheDriver().Render(form);
     const Size client = form.Layout().clientSize;
     ASSERT_EQ(image.width, client.width);
@@ -350,6 +333,11 @@ TEST_P(Painting, EveryPixelIsWhatTheDrawListSays) {
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+TEST_P(Painting, EveryPixelIsWhatTheDrawListSays) {
+    const DpiDevice device(TheDriver().Backend(), GetParam());
+    ExpectPaintedAsDrawn(Shown(device));
 }
 
 TEST_P(Painting, PicturesAndTextDrawInsideTheirRectangles) {
@@ -445,6 +433,31 @@ TEST_F(BackendConformance, ReadersFindWhatTheEngineDescribes) {
         expected.push_back(ViewOf(child));
     }
     EXPECT_EQ(TheDriver().Read(form), expected);
+}
+
+// The window's monitor changes its DPI, as the platform tells the window: it is
+// laid out again exactly as a window built at that DPI, painted to the pixel, with
+// its push button and what readers find where the engine puts them.
+TEST_F(BackendConformance, ADpiChangeLaysTheWindowOutAgainToThePixel) {
+    TestForm& form = Shown();
+    for (const int dpi : {144, 192, 96}) {
+        SCOPED_TRACE(dpi);
+        if (!TheDriver().ChangeDpi(form, dpi)) {
+            GTEST_SKIP() << "this backend does not follow a DPI change yet";
+        }
+        const DpiDevice device(TheDriver().Backend(), dpi);
+        TestForm fresh(design_, bindings_);
+        fresh.Build(device);
+        EXPECT_EQ(form.Layout(), fresh.Layout());
+        ExpectPaintedAsDrawn(form);
+        EXPECT_EQ(TheDriver().PushButtonRect(form), form.PushButton()->rect);
+        const AccessibleWindow model = DescribeForReaders(form);
+        std::vector<ReaderView> expected{ViewOf(model.window)};
+        for (const AccessibleElement& child : model.children) {
+            expected.push_back(ViewOf(child));
+        }
+        EXPECT_EQ(TheDriver().Read(form), expected);
+    }
 }
 
 TEST_F(BackendConformance, AReadersActionClicksThroughTheSameDispatchAsTheMouse) {

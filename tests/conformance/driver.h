@@ -119,6 +119,11 @@ public:
     virtual bool CanShowWithoutActivating() const { return true; }
     // The form's own painting of its client area, without native child controls.
     virtual Image Render(forms::Form& form) = 0;
+    // Where the native push button stands, in client pixels.
+    virtual forms::Rect PushButtonRect(forms::Form& form) = 0;
+    // The window's monitor changes to another DPI, as the platform reports it;
+    // false where the backend does not follow a change yet.
+    virtual bool ChangeDpi(forms::Form& form, int dpi) = 0;
 
     // The window first, then its children in the order the platform gives them.
     virtual std::vector<ReaderView> Read(forms::Form& form) = 0;

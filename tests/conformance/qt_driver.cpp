@@ -183,6 +183,14 @@ public:
         return result;
     }
 
+    forms::Rect PushButtonRect(forms::Form& form) override {
+        const QRect rect = Window(form).PushButton()->geometry();
+        return {rect.x(), rect.y(), rect.width(), rect.height()};
+    }
+
+    // Qt lays out at 96 DPI and scales by its device pixel ratio.
+    bool ChangeDpi(forms::Form&, int) override { return false; }
+
     std::vector<ReaderView> Read(forms::Form& form) override {
         platform::qt::FormWindow& window = Window(form);
         const QPoint origin = window.mapToGlobal(QPoint(0, 0));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "forms/layout.h"
 #include "forms/reader_access.h"
 #include "platform/win32/com_ptr.h"
 #include "platform/win32/form_window.h"
@@ -246,6 +247,26 @@ public:
         DeleteObject(bitmap);
         DeleteDC(dc);
         return image;
+    }
+
+    forms::Rect PushButtonRect(forms::Form& form) override {
+        RECT rect{};
+        GetWindowRect(Window(form).ButtonHandle(), &rect);
+        MapWindowPoints(nullptr, Handle(form), reinterpret_cast<POINT*>(&rect), 2);
+        return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    }
+
+    bool ChangeDpi(forms::Form& form, int dpi) override {
+        // As Windows sends it: the new DPI twice, and the rectangle it suggests,
+        // here the window's own corner at the size the new DPI gives it.
+        const forms::Size size = forms::ClientSize(form.Design(), dpi);
+        const forms::Point corner = form.Position();
+        RECT suggested{corner.x, corner.y, corner.x + size.width, corner.y + size.height};
+        SendMessageW(Handle(form), WM_DPICHANGED,
+                     MAKEWPARAM(static_cast<WORD>(dpi), static_cast<WORD>(dpi)),
+                     reinterpret_cast<LPARAM>(&suggested));
+        win32_.DispatchPending();
+        return true;
     }
 
     std::vector<ReaderView> Read(forms::Form& form) override {

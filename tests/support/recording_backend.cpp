@@ -26,6 +26,11 @@ public:
         backend_.Record("move " + name_ + " to " + At(screen));
     }
     void Repaint() override { backend_.Record("repaint " + name_); }
+    void Relayout() override {
+        const forms::Size client = form_.Layout().clientSize;
+        backend_.Record("lay out " + name_ + " at " + At(form_.Position()) + " " +
+                        std::to_string(client.width) + "x" + std::to_string(client.height));
+    }
     void PlaceFocus(forms::FocusHolder holder) override {
         backend_.Record("focus " + name_ +
                         (holder == forms::FocusHolder::PushButton ? " push button" : ""));
@@ -51,6 +56,8 @@ private:
                 return "focus on";
             case forms::ReaderEventKind::Alert:
                 return "alert";
+            case forms::ReaderEventKind::LocationChanged:
+                return "place of";
         }
         return "?";
     }

@@ -1,6 +1,7 @@
 // The same windows on a 144 DPI screen: every position, size and font grows by half.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,36 @@ TEST(At144Dpi, TheAboutWindowAndTheNoticeScaleToo) {
     EXPECT_EQ(about.Position(), (forms::Point{621, 366}));
     EXPECT_EQ(RectOf(about, "Line1"), (forms::Rect{300, 132, 372, 1}));
     EXPECT_EQ(RectOf(about, ui::Form2::kBanner), (forms::Rect{408, 168, 120, 101}));
+}
+
+// A window whose monitor's DPI changes is laid out again exactly as if it had
+// been built at the new DPI; a centred window keeps its centre, the notice its
+// place, scaled.
+TEST(DpiChange, LaysTheWindowOutAgainAndKeepsItsPlace) {
+    ProgramRun run("05-21-1999", 96, {1920, 1080});
+    run.program.StartUp();
+    ui::Form1& main = run.program.Form1();
+    ui::Form3& notice = run.program.Form3();
+    const forms::WindowLayout at96 = main.Layout();
+    const forms::Point centre{main.Position().x + at96.clientSize.width / 2,
+                              main.Position().y + at96.clientSize.height / 2};
+    ProgramRun fresh("05-21-1999", 144, {1920, 1080});
+    fresh.program.StartUp();
+
+    run.backend.ClearLog();
+    main.DpiChanged(144);
+    notice.DpiChanged(144);
+    EXPECT_EQ(main.Layout(), fresh.program.Form1().Layout());
+    EXPECT_EQ(notice.Layout(), fresh.program.Form3().Layout());
+    EXPECT_EQ(main.Position(), (forms::Point{centre.x - 671 / 2, centre.y - 330 / 2}));
+    EXPECT_EQ(main.Position(), fresh.program.Form1().Position()) << "centred, as if built so";
+    EXPECT_EQ(notice.Position(), fresh.program.Form3().Position());
+    const std::vector<std::string>& log = run.backend.Log();
+    EXPECT_EQ(log.front(), "lay out Form1 at 624,375 671x330");
+    EXPECT_NE(std::find(log.begin(), log.end(), "readers hear: place of Form1 Label7"), log.end());
+
+    main.DpiChanged(96);
+    EXPECT_EQ(main.Layout(), at96);
 }
 
 // On a screen smaller than a centred window, its top left corner stays on the
