@@ -54,6 +54,9 @@ public:
     // The window's monitor has another DPI now (it moved, or the scale changed):
     // everything is laid out again at that DPI, and the window keeps its place.
     void DpiChanged(int dpi);
+    // The window stands somewhere else now: the system or the user moved it, say to
+    // another monitor. A later DPI change keeps its centre from there.
+    void Moved(Point screen) { position_ = screen; }
     // Gives the form its native window, created hidden at Position().
     void Attach(std::unique_ptr<FormHost> host);
 

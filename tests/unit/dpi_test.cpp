@@ -81,6 +81,18 @@ TEST(DpiChange, LaysTheWindowOutAgainAndKeepsItsPlace) {
     EXPECT_EQ(main.Layout(), at96);
 }
 
+// Moved by the system to another monitor, a centred window keeps the centre it
+// has there, not the one it was given: otherwise it would jump back to the
+// monitor it left, and change its DPI again.
+TEST(DpiChange, ACentredWindowMovedElsewhereKeepsItsNewCentre) {
+    ProgramRun run("10-10-1998", 96, {1920, 1080});
+    run.program.StartUp();
+    ui::Form1& main = run.program.Form1();
+    main.Moved({2200, 100});  // 447 x 220 at 96 DPI: its centre at 2423, 210
+    main.DpiChanged(144);
+    EXPECT_EQ(main.Position(), (forms::Point{2423 - 671 / 2, 210 - 330 / 2}));
+}
+
 // On a screen smaller than a centred window, its top left corner stays on the
 // screen: the "X" at its right end within reach, never pushed off to the left.
 struct SmallScreen {
