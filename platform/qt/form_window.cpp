@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <optional>
 
 #include "platform/qt/draw_list_painter.h"
@@ -15,6 +16,8 @@
 
 namespace platform::qt {
 namespace {
+
+constexpr qreal kPointsPerInch = 72;
 
 Qt::WindowFlags FlagsFor(const forms::WindowDesign& design) {
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
@@ -47,10 +50,7 @@ FormWindow::FormWindow(forms::Form& form, PictureCache& pictures, const QIcon* i
       pictures_(pictures),
       failure_(failure) {
     const forms::WindowDesign& design = form.Design();
-    const forms::Size client = form.Layout().clientSize;
     setWindowTitle(QString::fromStdString(design.caption));
-    setFixedSize(client.width, client.height);
-    move(form.Position().x, form.Position().y);
     // Every pixel comes from the draw list: nothing to clear first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -62,6 +62,12 @@ FormWindow::FormWindow(forms::Form& form, PictureCache& pictures, const QIcon* i
         SkipTaskbar(*this);
     }
     AddPushButton();
+    PlaceAsLaidOut();
+}
+
+DevicePixels FormWindow::Pixels() const {
+    const QScreen* on = screen();
+    return {devicePixelRatioF(), on ? on->geometry().topLeft() : QPoint()};
 }
 
 void FormWindow::AddPushButton() {
@@ -72,9 +78,6 @@ void FormWindow::AddPushButton() {
     button_ = new NativePushButton(
         QString::fromUtf8(button->caption.data(), static_cast<qsizetype>(button->caption.size())),
         button->showsFocusFrame, this);
-    button_->setGeometry(button->rect.left, button->rect.top, button->rect.width,
-                         button->rect.height);
-    button_->setFont(ToQFont(button->font));
     // Enter goes to the window, which lets the program decide; the button itself
     // answers Space, as the control holding the focus.
     button_->setAutoDefault(false);
@@ -100,7 +103,7 @@ void FormWindow::Hide() {
 }
 
 void FormWindow::MoveTo(forms::Point screen) {
-    move(screen.x, screen.y);
+    move(Pixels().LogicalScreenPoint(screen));
 }
 
 void FormWindow::Repaint() {
@@ -108,15 +111,31 @@ void FormWindow::Repaint() {
 }
 
 void FormWindow::Relayout() {
-    const forms::Size client = form_.Layout().clientSize;
-    setFixedSize(client.width, client.height);
-    move(form_.Position().x, form_.Position().y);
-    if (const std::optional<forms::PushButtonView> button = form_.PushButton(); button && button_) {
-        button_->setGeometry(button->rect.left, button->rect.top, button->rect.width,
-                             button->rect.height);
-        button_->setFont(ToQFont(button->font));
-    }
+    PlaceAsLaidOut();
     update();
+}
+
+void FormWindow::PlaceAsLaidOut() {
+    const DevicePixels pixels = Pixels();
+    setFixedSize(pixels.LogicalSize(form_.Layout().clientSize));
+    move(pixels.LogicalScreenPoint(form_.Position()));
+    if (const std::optional<forms::PushButtonView> button = form_.PushButton(); button && button_) {
+        button_->setGeometry(pixels.LogicalRect(button->rect));
+        // The button draws itself in Qt's pixels, which the ratio scales back to
+        // the engine's height; a point size keeps the fraction a pixel size would
+        // round away.
+        QFont font = ToQFont(button->font);
+        font.setPointSizeF(button->font.pixelHeight / pixels.ratio * kPointsPerInch /
+                           button_->logicalDpiY());
+        button_->setFont(font);
+    }
+}
+
+void FormWindow::FollowPixelRatio() {
+    const DevicePixels pixels = Pixels();
+    if (pixels.Dpi() != form_.Layout().dpi) {
+        form_.DpiChanged(pixels.Dpi());
+    }
 }
 
 void FormWindow::PlaceFocus(forms::FocusHolder holder) {
@@ -187,26 +206,35 @@ bool FormWindow::event(QEvent* event) {
             form_.MouseCancel();
         }
         handled = QWidget::event(event);
+        if (event->type() == QEvent::ScreenChangeInternal
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+            || event->type() == QEvent::DevicePixelRatioChange
+#endif
+        ) {
+            FollowPixelRatio();
+        }
     });
     return handled;
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // Undoes Qt's scaling: one unit is one of the screen's pixels, as the form
+    // lays them out, and text and pictures are drawn at their size in them.
+    const qreal ratio = Pixels().ratio;
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     PaintDrawList(painter, form_.Paint(), pictures_);
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        const QPoint p = event->position().toPoint();
-        form_.MouseDown({p.x(), p.y()});
+        form_.MouseDown(Pixels().DeviceClientPoint(event->position()));
     }
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        const QPoint p = event->position().toPoint();
-        form_.MouseUp({p.x(), p.y()});
+        form_.MouseUp(Pixels().DeviceClientPoint(event->position()));
     }
 }
 
@@ -225,6 +253,11 @@ void FormWindow::changeEvent(QEvent* event) {
         form_.ActivationChanged(isActiveWindow());
     }
     QWidget::changeEvent(event);
+}
+
+void FormWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    form_.Moved(Pixels().DeviceScreenPoint(pos()));
 }
 
 void FormWindow::showEvent(QShowEvent* event) {

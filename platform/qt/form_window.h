@@ -8,12 +8,14 @@
 #include "forms/form.h"
 #include "forms/form_host.h"
 #include "platform/callback_failure.h"
+#include "platform/qt/device_pixels.h"
 #include "platform/qt/picture_cache.h"
 
 namespace platform::qt {
 
 // The top-level widget of one form: frameless, of the form's client size, painted
 // from its draw list, reporting mouse, keys, its button and close requests to it.
+// The form lays out and paints in the screen's own pixels; the widget converts.
 // Whatever the form throws while handling an event stays in failure.
 class FormWindow final : public QWidget, public forms::FormHost {
 public:
@@ -34,6 +36,9 @@ public:
     CallbackFailure& Failure() const { return failure_; }
     // The native push button, if the form has one.
     QPushButton* PushButton() const { return button_; }
+    // How the engine's pixels, the screen's own, stand to Qt's on the window's
+    // screen now.
+    DevicePixels Pixels() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -44,9 +49,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void AddPushButton();
+    void PlaceAsLaidOut();
+    // The window's screen, or its scale, changed: the form lays itself out at
+    // the DPI it has now.
+    void FollowPixelRatio();
 
     forms::Form& form_;
     PictureCache& pictures_;

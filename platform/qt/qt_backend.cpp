@@ -14,6 +14,7 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/line_metrics.h"
 #include "platform/qt/reader_access.h"
+#include "platform/qt/screen_pixels.h"
 
 namespace platform::qt {
 namespace {
@@ -52,13 +53,14 @@ QtBackend::QtBackend(QApplication& application)
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
 }
 
+// Windows start on the primary screen, in its own pixels; each window follows
+// the screen it moves to.
 int QtBackend::Dpi() const {
-    return forms::kDesignDpi;
+    return PrimaryScreenPixels().Dpi();
 }
 
 forms::Size QtBackend::ScreenSize() const {
-    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
-    return {size.width(), size.height()};
+    return PrimaryScreenSize();
 }
 
 forms::Rgb QtBackend::SystemColourOf(forms::SystemColour system) const {

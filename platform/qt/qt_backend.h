@@ -11,9 +11,9 @@
 
 namespace platform::qt {
 
-// The program on Qt Widgets. Layout happens at 96 DPI in Qt's device-independent
-// pixels; on a high-DPI screen Qt's device pixel ratio scales them, so text and
-// pictures stay crisp and keep their proportions.
+// The program on Qt Widgets. The engine lays windows out in the screen's own
+// pixels, at 96 DPI times Qt's device pixel ratio, with the same rounding as on
+// Windows; the windows convert to Qt's device-independent pixels.
 class QtBackend : public Backend {
 public:
     explicit QtBackend(QApplication& application);

@@ -22,9 +22,11 @@ QAccessibleInterface* MakeInterface(const QString&, QObject* object) {
     return nullptr;
 }
 
-QRect ToScreen(const QWidget& window, const forms::Rect& client) {
-    return {window.mapToGlobal(QPoint(client.left, client.top)),
-            QSize(client.width, client.height)};
+// Readers get Qt's device-independent pixels, which the bridge scales as it
+// scales the widgets.
+QRect ToScreen(const FormWindow& window, const forms::Rect& client) {
+    const QRect logical = window.Pixels().LogicalRect(client);
+    return {window.mapToGlobal(logical.topLeft()), logical.size()};
 }
 
 QAccessible::Role RoleOf(forms::AccessibleRole role) {
@@ -189,9 +191,9 @@ QAccessibleInterface* FormWindowAccessible::childAt(int x, int y) const {
     return Ask(Window(), static_cast<QAccessibleInterface*>(nullptr),
                [&](const forms::AccessibleWindow& model) {
                    MakeChildren(model);
-                   const QPoint client = Window().mapFromGlobal(QPoint(x, y));
-                   return InterfaceFor(
-                       forms::ReaderChildAt(Window().Form(), model, {client.x(), client.y()}));
+                   const QPointF client = Window().mapFromGlobal(QPointF(x, y));
+                   return InterfaceFor(forms::ReaderChildAt(
+                       Window().Form(), model, Window().Pixels().DeviceClientPoint(client)));
                });
 }
 

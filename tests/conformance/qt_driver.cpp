@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <string>
 
@@ -168,7 +169,10 @@ public:
 
     Image Render(forms::Form& form) override {
         platform::qt::FormWindow& window = Window(form);
-        QImage image(window.size(), QImage::Format_RGB32);
+        const platform::qt::DevicePixels pixels = window.Pixels();
+        const forms::Rect device = pixels.DeviceRect(window.rect());
+        QImage image(device.width, device.height, QImage::Format_RGB32);
+        image.setDevicePixelRatio(pixels.ratio);  // as the window's backing store
         // The window's own painting only: the native button paints itself.
         window.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
         Image result{image.width(), image.height(), {}};
@@ -184,22 +188,30 @@ public:
     }
 
     forms::Rect PushButtonRect(forms::Form& form) override {
-        const QRect rect = Window(form).PushButton()->geometry();
-        return {rect.x(), rect.y(), rect.width(), rect.height()};
+        return Window(form).Pixels().DeviceRect(Window(form).PushButton()->geometry());
     }
 
-    // Qt lays out at 96 DPI and scales by its device pixel ratio.
-    bool ChangeDpi(forms::Form&, int) override { return false; }
+    // As a window moved to a screen of that scale: offscreen, the suite has a
+    // screen at each scale it tries.
+    bool ChangeDpi(forms::Form& form, int dpi) override {
+        for (QScreen* screen : QGuiApplication::screens()) {
+            if (qRound(96 * screen->devicePixelRatio()) == dpi) {
+                Window(form).setScreen(screen);
+                QApplication::processEvents();
+                return true;
+            }
+        }
+        return false;
+    }
 
     std::vector<ReaderView> Read(forms::Form& form) override {
         platform::qt::FormWindow& window = Window(form);
         const QPoint origin = window.mapToGlobal(QPoint(0, 0));
         const auto view = [&](QAccessibleInterface& element) {
-            const QRect r = element.rect().translated(-origin);
             return ReaderView{RoleName(element.role()),
                               element.text(QAccessible::Name).toStdString(),
                               element.text(QAccessible::Description).toStdString(),
-                              {r.x(), r.y(), r.width(), r.height()},
+                              window.Pixels().DeviceRect(element.rect().translated(-origin)),
                               FirstAction(element),
                               StatesOf(element.state())};
         };
@@ -227,7 +239,8 @@ public:
     std::optional<forms::ReaderTarget> ReaderChildAt(forms::Form& form,
                                                      forms::Point client) override {
         QAccessibleInterface* top = QAccessible::queryAccessibleInterface(&Window(form));
-        const QPoint screen = Window(form).mapToGlobal(QPoint(client.x, client.y));
+        const QPoint screen = Window(form).mapToGlobal(
+            Window(form).Pixels().LogicalRect({client.x, client.y, 0, 0}).topLeft());
         // Qt's answer has no child both on the bare window and outside it.
         return TargetOf(*top, top->childAt(screen.x(), screen.y()), top->rect().contains(screen));
     }
@@ -280,7 +293,7 @@ private:
     void SendMouse(forms::Form& form, QEvent::Type type, forms::Point client,
                    Qt::MouseButtons buttons) {
         platform::qt::FormWindow& window = Window(form);
-        const QPointF local(client.x, client.y);
+        const QPointF local = QPointF(client.x, client.y) / window.Pixels().ratio;
         QMouseEvent event(type, local, window.mapToGlobal(local), Qt::LeftButton, buttons,
                           Qt::NoModifier);
         QApplication::sendEvent(&window, &event);
@@ -298,9 +311,10 @@ Driver& TheDriver() {
 }  // namespace conformance
 
 int main(int argc, char** argv) {
-    // Offscreen unless told otherwise: the suite also runs on X11.
+    // Offscreen unless told otherwise, with a screen at each scale a window may
+    // move to (the first, by name, the primary); the suite also runs on X11.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" COUNTDOWN_OFFSCREEN_SCREENS);
     }
     // As the program does: on X11 without a session bus, Qt would have one launched.
     platform::linux_start::UseSessionBusIfThereIsOne();

@@ -78,24 +78,17 @@ def half_up(value):
     return math.floor(value + Fraction(1, 2))
 
 
-def expected_geometry(size_twips, place_twips=None):
+def expected_geometry(size_twips, place_twips=None, dpi=None):
     """Where a window stands on the screen and its size, as the program lays it out
-    at the run's DPI: centred, or at its place. The Windows program lays out at the
-    screen's DPI. The Linux program lays out at 96 DPI, on the screen as Qt shows it
-    (smaller by the scale factor), and Qt multiplies what it lays out by the factor."""
-    scale = Fraction(OPTIONS.dpi, 96)
-    screen = screen_size()
-    if OPTIONS.program.endswith(".exe"):
-        dpi, to_screen = OPTIONS.dpi, lambda pixels: pixels
-    else:
-        dpi, to_screen = 96, lambda pixels: half_up(pixels * scale)
-        screen = [half_up(pixels / scale) for pixels in screen]
+    at the run's DPI (or the one given): centred, or at its place. Both builds lay
+    out in the screen's own pixels at that DPI."""
+    dpi = dpi or OPTIONS.dpi
     size = [half_up(Fraction(twips * dpi, 1440)) for twips in size_twips]
     if place_twips:
         place = [half_up(Fraction(twips * dpi, 1440)) for twips in place_twips]
     else:
-        place = [(length - pixels) // 2 for length, pixels in zip(screen, size)]
-    return tuple(to_screen(pixels) for pixels in place + size)
+        place = [(length - pixels) // 2 for length, pixels in zip(screen_size(), size)]
+    return tuple(place + size)
 
 
 def scaled(values):

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "platform/qt/device_pixels.h"
 #include "platform/qt/draw_list_painter.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
@@ -244,6 +245,35 @@ TEST_F(QtWindow, ItsButtonShowsNoFocusFrame) {
     ASSERT_TRUE(button->hasFocus());
     ASSERT_TRUE(window_->testAttribute(Qt::WA_KeyboardFocusChange));
     EXPECT_EQ(button->grab().toImage(), unfocused);
+}
+
+// A window's size in the screen's pixels becomes the Qt size that shows it: the
+// very length where Qt can show it, else the shortest that covers it.
+TEST(QtDevicePixels, ALengthBecomesTheShortestQtLengthThatShowsAllOfIt) {
+    const struct {
+        qreal ratio;
+        int device;
+        int logical;
+        int dpi;
+    } cases[] = {
+        {1, 447, 447, 96},    {1.25, 559, 447, 120}, {1.5, 671, 447, 144},
+        {1.5, 672, 448, 144}, {1.5, 670, 447, 144},  {2, 894, 447, 192},
+        {2, 895, 448, 192},   {1.5, 1, 1, 144},      {1.5, 0, 0, 144},
+    };
+    for (const auto& c : cases) {
+        const platform::qt::DevicePixels pixels{c.ratio, {}};
+        EXPECT_EQ(pixels.LogicalLength(c.device), c.logical) << c.device << " at " << c.ratio;
+        EXPECT_GE(qRound(c.logical * c.ratio), c.device);
+        EXPECT_EQ(pixels.Dpi(), c.dpi);
+    }
+}
+
+// On a second screen to the right, at 150 %, a point keeps its distance from the
+// screen's corner, scaled: Qt places windows so.
+TEST(QtDevicePixels, ScreenPointsScaleFromTheirScreensCorner) {
+    const platform::qt::DevicePixels pixels{1.5, {1920, 0}};
+    EXPECT_EQ(pixels.LogicalScreenPoint({1920 + 624, 375}), QPoint(1920 + 416, 250));
+    EXPECT_EQ(pixels.DeviceScreenPoint({1920 + 416, 250}), (forms::Point{1920 + 624, 375}));
 }
 
 TEST(QtToolWindowFlags, AWindowWithoutTaskbarButtonIsAFramelessTool) {
