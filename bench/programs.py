@@ -6,6 +6,7 @@ wineserver and its services already started, so a measured start is the program'
 start and not Wine's first boot.
 """
 
+import contextlib
 import os
 import signal
 import subprocess
@@ -156,6 +157,20 @@ class Wine:
 
     def env(self):
         return self.build.env(self.screen)
+
+    @contextlib.contextmanager
+    def dpi(self, dpi):
+        """The prefix's DPI while the block runs; programs started in it lay out so."""
+        self._set_dpi(dpi)
+        try:
+            yield
+        finally:
+            self._set_dpi(96)
+
+    def _set_dpi(self, dpi):
+        subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                        "/t", "REG_DWORD", "/d", str(dpi), "/f"], env=self.env(), check=True,
+                       capture_output=True, timeout=120)
 
     def gui_objects(self, image_name):
         """The GDI and USER objects of a running Windows process, from the probe."""

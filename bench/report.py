@@ -181,16 +181,17 @@ def _swaps(r, summary, details):
     details.append("| build | click → about window painted, ms | click → main window "
                    "painted, ms | goal | verdict |")
     details.append("|---|---|---|---|---|")
-    for build in ("linux", "windows"):
+    for build in ("linux", "linux at 144 DPI", "windows", "windows at 144 DPI"):
         if build not in r:
             continue
         about = r[build]["to_about"]
         ok = statistics.median(about) * 1000 < SWAP_GOAL_MS
-        goal = f"< {SWAP_GOAL_MS:.0f} ms" if build == "linux" else "(none)"
+        linux = build.startswith("linux")
+        goal = f"< {SWAP_GOAL_MS:.0f} ms" if linux else "(none)"
         details.append(f"| {build} | {spread(about, 1000)} | {spread(r[build]['to_main'], 1000)}"
-                       f" | {goal} | {verdict(ok) if build == 'linux' else '—'} |")
-        if build == "linux":
-            summary.append(f"| swap < {SWAP_GOAL_MS:.0f} ms | linux | median "
+                       f" | {goal} | {verdict(ok) if linux else '—'} |")
+        if linux:
+            summary.append(f"| swap < {SWAP_GOAL_MS:.0f} ms | {build} | median "
                            f"{statistics.median(about) * 1000:.1f} ms over {len(about)} | "
                            f"{verdict(ok)} |")
     details.append("")

@@ -15,6 +15,7 @@ import subprocess
 import sys
 import threading
 import time
+from fractions import Fraction
 
 import idle
 import programs
@@ -176,11 +177,20 @@ def run_idle(displays, screen, watcher, wine, table, options, builds):
 def run_swaps(screen, watcher, wine, table, options, builds):
     log(f"swap latency: {options.swaps} round trips, Linux")
     result = {"linux": swaps.latency(screen, watcher, table["linux"], options.swaps)}
+    # At 144 DPI each window is laid out and painted at 1.5 times the pixels.
+    log(f"swap latency: {options.swaps} round trips, Linux at 144 DPI")
+    result["linux at 144 DPI"] = swaps.latency(screen, watcher, table["linux"], options.swaps,
+                                               env={"QT_SCALE_FACTOR": "1.5"},
+                                               scale=Fraction(3, 2))
     if "windows" in builds:
         with WmState(screen):
             log(f"swap latency: {options.swaps} round trips, Windows under Wine")
             result["windows"] = swaps.latency(screen, watcher, table["windows"],
                                               options.swaps)
+            log(f"swap latency: {options.swaps} round trips, Windows under Wine at 144 DPI")
+            with wine.dpi(144):
+                result["windows at 144 DPI"] = swaps.latency(
+                    screen, watcher, table["windows"], options.swaps, scale=Fraction(3, 2))
     for key, value in result.items():
         log(f"  {key}: to about {statistics.median(value['to_about']) * 1000:.1f} ms, "
             f"to main {statistics.median(value['to_main']) * 1000:.1f} ms (medians)")

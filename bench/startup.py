@@ -6,7 +6,9 @@ the pixels where the count stands. Peak memory is VmHWM of the process that runs
 program, read once the window has painted and just before the process is ended.
 """
 
+import math
 import time
+from fractions import Fraction
 
 import procstat
 import xscreen
@@ -17,9 +19,16 @@ TEXT_PIXELS = 40  # white pixels that make text; the stars there make a few at m
 SETTLE = 0.3  # after the frame, so that memory is read once start-up work is done
 
 
-def count_box(screen):
-    left, top = screen.centred(WIDTH, HEIGHT)
-    return (left + COUNT_BOX[0], top + COUNT_BOX[1], left + COUNT_BOX[2], top + COUNT_BOX[3])
+def scaled(values, scale=1):
+    """Lengths in pixels at 96 DPI at scale times that DPI, rounded as the programs
+    round them (halves up)."""
+    return tuple(math.floor(value * scale + Fraction(1, 2)) for value in values)
+
+
+def count_box(screen, scale=1):
+    left, top = screen.centred(*scaled((WIDTH, HEIGHT), scale))
+    box = scaled(COUNT_BOX, scale)
+    return (left + box[0], top + box[1], left + box[2], top + box[3])
 
 
 def has_text(pixels):

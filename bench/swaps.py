@@ -22,15 +22,19 @@ ABOUT_TITLE_BOX = (240, 10, 420, 60)  # in the about window: its yellow title
 
 
 class Swapper:
-    def __init__(self, screen, watcher, running):
+    """Swaps the windows of a program laid out at scale times 96 DPI."""
+
+    def __init__(self, screen, watcher, running, scale=1):
         self.screen, self.watcher, self.running = screen, watcher, running
-        main_left, main_top = screen.centred(*MAIN_SIZE)
-        about_left, about_top = screen.centred(*ABOUT_SIZE)
-        self.logo = (main_left + LOGO[0], main_top + LOGO[1])
-        self.bare = (about_left + BARE[0], about_top + BARE[1])
-        self.main_box = startup.count_box(screen)
-        self.about_box = (about_left + ABOUT_TITLE_BOX[0], about_top + ABOUT_TITLE_BOX[1],
-                          about_left + ABOUT_TITLE_BOX[2], about_top + ABOUT_TITLE_BOX[3])
+        main_left, main_top = screen.centred(*startup.scaled(MAIN_SIZE, scale))
+        about_left, about_top = screen.centred(*startup.scaled(ABOUT_SIZE, scale))
+        logo, bare = startup.scaled(LOGO, scale), startup.scaled(BARE, scale)
+        self.logo = (main_left + logo[0], main_top + logo[1])
+        self.bare = (about_left + bare[0], about_top + bare[1])
+        self.main_box = startup.count_box(screen, scale)
+        title = startup.scaled(ABOUT_TITLE_BOX, scale)
+        self.about_box = (about_left + title[0], about_top + title[1],
+                          about_left + title[2], about_top + title[3])
         if watcher.wait_until(self.main_box, startup.has_text, 60) is None:
             raise RuntimeError("the main window did not paint")
         self.main_look = self._settled(self.main_box)
@@ -74,11 +78,12 @@ class Swapper:
         return self._swap(self.bare, self.main_box, self.main_look)
 
 
-def latency(screen, watcher, program, swaps):
-    """Seconds from the click to the painted window, both ways, over swaps round trips."""
-    running = program.start(screen)
+def latency(screen, watcher, program, swaps, env=None, scale=1):
+    """Seconds from the click to the painted window, both ways, over swaps round trips,
+    with the program laid out at scale times 96 DPI (env tells it the scale)."""
+    running = program.start(screen, env=env)
     try:
-        swapper = Swapper(screen, watcher, running)
+        swapper = Swapper(screen, watcher, running, scale)
         to_about, to_main = [], []
         for _ in range(swaps):
             to_about.append(swapper.to_about())
