@@ -175,7 +175,7 @@ class Build:
             env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
         else:
             env["QT_QPA_PLATFORM"] = "xcb"
-            # Qt scales the program's 96-DPI layout by the device pixel ratio.
+            # The device pixel ratio: the program lays out at 96 DPI times it.
             env["QT_SCALE_FACTOR"] = f"{self.dpi / 96:g}"
         return env
 
