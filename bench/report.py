@@ -176,7 +176,7 @@ def _swaps(r, summary, details):
         "From the release of a click made through XTEST to the moment the screen shows the "
         "new window as it looks once painted (its pixels compared with a settled capture): "
         "the logo → the about window, and the about window's bare area → the main window. "
-        "Under Wine, `bench/wm_state.py` answers for the missing window manager (see below); "
+        "Under Wine, `tests/e2e/wm_state.py` answers for the missing window manager (see below); "
         "the goal is for the Linux build.\n")
     details.append("| build | click → about window painted, ms | click → main window "
                    "painted, ms | goal | verdict |")

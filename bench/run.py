@@ -218,8 +218,9 @@ class WmState:
 
     def __enter__(self):
         self.process = subprocess.Popen(
-            [sys.executable, os.path.join(HERE, "wm_state.py"), self.screen.name])
-        time.sleep(0.3)  # until it listens
+            [sys.executable, os.path.join(HERE, "..", "tests", "e2e", "wm_state.py"),
+             self.screen.name], stdout=subprocess.PIPE, text=True)
+        self.process.stdout.readline()  # until it listens
 
     def __exit__(self, *exception):
         self.process.kill()

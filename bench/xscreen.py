@@ -25,7 +25,8 @@ class Xvfb(harness.Display):
     on the screen before a program paints."""
 
     def __init__(self, width=1024, height=768):
-        super().__init__(width, height, extra_args=["-br"])
+        # WM_STATE only where a figure says so (run.py's WmState).
+        super().__init__(width, height, extra_args=["-br"], wm_state=False)
 
     def centred(self, width, height):
         """Where a window of this size stands when centred, as the programs do."""

@@ -9,6 +9,7 @@ import os
 import re
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -36,9 +37,11 @@ def wait_for(condition, timeout=10.0, interval=0.05, what="condition"):
 
 
 class Display:
-    """An Xvfb server of its own: no window manager, nothing decorates or moves."""
+    """An Xvfb server of its own: no window manager, nothing decorates or moves. Only
+    the WM_STATE a window manager keeps is kept (wm_state.py), unless told not to:
+    Wine waits up to 2 s for it whenever it hides a window."""
 
-    def __init__(self, width, height, dpi=96, extra_args=()):
+    def __init__(self, width, height, dpi=96, extra_args=(), wm_state=True):
         self.width, self.height = width, height
         read_fd, write_fd = os.pipe()
         # Xvfb picks a free display number and writes it to the pipe.
@@ -52,6 +55,13 @@ class Display:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.name = f":{number}"
+        self.wm_state = None
+        if wm_state:
+            self.wm_state = subprocess.Popen(
+                [sys.executable, os.path.join(os.path.dirname(__file__), "wm_state.py"),
+                 self.name], stdout=subprocess.PIPE, text=True)
+            if self.wm_state.stdout.readline().strip() != "listening":
+                raise RuntimeError("wm_state.py did not start")
 
     def env(self):
         env = dict(os.environ)
@@ -63,6 +73,9 @@ class Display:
                               capture_output=True).stdout
 
     def close(self):
+        if self.wm_state:
+            self.wm_state.kill()
+            self.wm_state.wait()
         self.process.terminate()
         self.process.wait(timeout=10)
 

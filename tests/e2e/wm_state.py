@@ -8,7 +8,7 @@ waits out a 2 s timeout. This client sets WM_STATE as a window manager would: No
 when a top-level window is mapped, Withdrawn when it is unmapped. It moves, decorates
 and focuses nothing.
 
-Usage: wm_state.py DISPLAY (runs until it is killed)
+Usage: wm_state.py DISPLAY (runs until it is killed; says "listening" once it does)
 """
 
 import sys
@@ -24,6 +24,7 @@ def main():
     wm_state = connection.intern_atom("WM_STATE")
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
     connection.sync()
+    print("listening", flush=True)
     while True:
         event = connection.next_event()
         if event.type == X.MapNotify and not event.override:
