@@ -91,9 +91,9 @@ def expected_geometry(size_twips, place_twips=None, dpi=None):
     return tuple(place + size)
 
 
-def scaled(values):
-    """Points and regions in pixels at 96 DPI, at the run's DPI."""
-    return tuple(half_up(Fraction(value * OPTIONS.dpi, 96)) for value in values)
+def scaled(values, dpi=None):
+    """Points and regions in pixels at 96 DPI, at the run's DPI or the one given."""
+    return tuple(half_up(Fraction(value * (dpi or OPTIONS.dpi), 96)) for value in values)
 
 
 # Tests that fail in some runs for a known reason: (test, whether this run is one).
@@ -569,11 +569,11 @@ def is_yellow(pixel):
     return r > 180 and g > 180 and b < 80
 
 
-class ScaledWindowsTest(ProgramTest):
-    """The windows on a screen of more than 96 DPI (--dpi): each one scales in size and
-    place, and nothing in it is cut off."""
+class ScaledContents:
+    """Looks at a screenshot of a window laid out at layout_dpi: reads its texts by
+    OCR and tells whether each is whole, and finds its pictures' frames."""
 
-    # The windows' texts: where each stands at 96 DPI, and its colour on a plain
+    # The main window's texts: where each stands at 96 DPI, and its colour on a plain
     # background or None for light text on the sky.
     MAIN_TEXTS = [
         ((100, 0, 350, 28), "There are", None),
@@ -581,27 +581,19 @@ class ScaledWindowsTest(ProgramTest):
         ((0, 108, 380, 155), "VELMORA:", is_yellow),
         ((0, 155, 380, 190), "The Ombrelith", is_yellow),
     ]
-    # All but the comment line.
-    ABOUT_TEXTS = [
-        ((200, 8, 449, 65), "The Ombrelith Countdown", is_yellow),
-        ((248, 64, 377, 89), "by Tomas Wren", is_red),
-        ((200, 192, 439, 205), "www.wren.example/countdown", is_white),
-        ((256, 216, 377, 229), "tomas@wren.example", is_white),
-    ]
-    COMMENT_LINE = ((200, 96, 321, 113), "Send your comments to:", is_white)
-    NOTICE_TEXT = "Go to the theater right NOW!!"
 
-    def setUp(self):
-        if OPTIONS.dpi == 96:
-            self.skipTest("the other tests look at the windows at 96 DPI")
+    layout_dpi = 96
+
+    @property
+    def enlarge(self):
         # OCR reads text best about as big as the count at 96 DPI enlarged three times.
-        self.enlarge = max(1, round(3 * 96 / OPTIONS.dpi))
+        return max(1, round(3 * 96 / self.layout_dpi))
 
     def read(self, image, box, ink, enlarge=None):
         enlarge = enlarge or self.enlarge
         if ink is None:
-            return harness.read_caption(image, scaled(box), enlarge)
-        return harness.read_text(image, scaled(box), ink, enlarge)
+            return harness.read_caption(image, scaled(box, self.layout_dpi), enlarge)
+        return harness.read_text(image, scaled(box, self.layout_dpi), ink, enlarge)
 
     @staticmethod
     def reads_whole(read, text):
@@ -623,18 +615,47 @@ class ScaledWindowsTest(ProgramTest):
                 return
         self.fail(f"read {readings!r} for {text!r}")
 
+    def assert_main_texts_whole(self, image):
+        """That the main window's count (223 days) and every text of it read whole."""
+        self.assertEqual(harness.read_count(image, scaled(COUNT_BOX, self.layout_dpi),
+                                            self.enlarge), "223")
+        for box, text, ink in self.MAIN_TEXTS:
+            with self.subTest(text=text):
+                self.assert_reads(image, box, ink, text)
+
+    def frame_missing(self, image, points):
+        """The points of a picture's grey frame (pixels at 96 DPI) where it does not show."""
+        return [point for point in points
+                if image.getpixel(scaled(point, self.layout_dpi)) != (128, 128, 128)]
+
     def assert_frame(self, image, points):
-        for point in points:
-            self.assertEqual(image.getpixel(scaled(point)), (128, 128, 128), point)
+        self.assertEqual(self.frame_missing(image, points), [])
+
+
+class ScaledWindowsTest(ScaledContents, ProgramTest):
+    """The windows on a screen of more than 96 DPI (--dpi): each one scales in size and
+    place, and nothing in it is cut off."""
+
+    # The about window's texts, as the main window's: all but the comment line.
+    ABOUT_TEXTS = [
+        ((200, 8, 449, 65), "The Ombrelith Countdown", is_yellow),
+        ((248, 64, 377, 89), "by Tomas Wren", is_red),
+        ((200, 192, 439, 205), "www.wren.example/countdown", is_white),
+        ((256, 216, 377, 229), "tomas@wren.example", is_white),
+    ]
+    COMMENT_LINE = ((200, 96, 321, 113), "Send your comments to:", is_white)
+    NOTICE_TEXT = "Go to the theater right NOW!!"
+
+    def setUp(self):
+        if OPTIONS.dpi == 96:
+            self.skipTest("the other tests look at the windows at 96 DPI")
+        self.layout_dpi = OPTIONS.dpi
 
     def test_the_main_window_is_centred_with_its_texts_logo_and_button_whole(self):
         self.start()
         self.assertEqual(self.display.geometry(self.main), expected_geometry(MAIN_TWIPS))
         image = self.window_image(self.main, "main-window.png")
-        self.assertEqual(harness.read_count(image, scaled(COUNT_BOX), self.enlarge), "223")
-        for box, text, ink in self.MAIN_TEXTS:
-            with self.subTest(text=text):
-                self.assert_reads(image, box, ink, text)
+        self.assert_main_texts_whole(image)
         self.assert_frame(image, LOGO_FRAME)
         # The "X" button still runs past the right edge: a light face to the last
         # columns, with the X in the middle of the whole button.
