@@ -30,11 +30,12 @@ COUNTDOWN_RELEASE_PACKAGES=(dpkg-dev file lintian devscripts)
 COUNTDOWN_WINE_PACKAGES=(wine wine64)
 
 # The end-to-end suite: a private X display, a fake clock, and tools that act and
-# look as a user would; dbus-x11's dbus-launch, which a program started without a
+# look as a user would; xrandr (x11-xserver-utils) to split the display into
+# monitors; dbus-x11's dbus-launch, which a program started without a
 # session bus must not start, and the daemon for a session bus of the suite's own;
 # the accessibility bus and pyatspi, to read the program as a screen reader does.
 COUNTDOWN_E2E_PACKAGES=(
-    xvfb xdotool x11-utils imagemagick tesseract-ocr faketime icoutils tzdata
+    xvfb xdotool x11-utils x11-xserver-utils imagemagick tesseract-ocr faketime icoutils tzdata
     dbus-x11 dbus-daemon dbus-bin at-spi2-core python3-pyatspi
     desktop-file-utils appstream
     python3 python3-pil python3-xlib

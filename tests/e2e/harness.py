@@ -2,9 +2,11 @@
 
 The program runs under Xvfb (natively, or under Wine for the .exe) with its date
 set by faketime. The harness acts with xdotool and looks with xprop, xwininfo and
-screenshots; it never asks the program anything.
+screenshots; it never asks the program anything. xrandr describes a screen of
+several monitors, as a desktop's display settings do.
 """
 
+import collections
 import os
 import re
 import signal
@@ -36,10 +38,18 @@ def wait_for(condition, timeout=10.0, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
+# One monitor of a screen: its rectangle on the screen and the scale a user gave it
+# (1.5 for 150 %).
+Monitor = collections.namedtuple("Monitor", "name x y width height scale")
+
+
 class Display:
     """An Xvfb server of its own: no window manager, nothing decorates or moves. Only
     the WM_STATE a window manager keeps is kept (wm_state.py), unless told not to:
     Wine waits up to 2 s for it whenever it hides a window."""
+
+    # The whole screen is one monitor, at the display's DPI.
+    monitors = ()
 
     def __init__(self, width, height, dpi=96, extra_args=(), wm_state=True):
         self.width, self.height = width, height
@@ -108,6 +118,20 @@ class Display:
         return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
                 field("Width"), field("Height"))
 
+    def settled_geometry(self, window, quiet, timeout=10.0):
+        """The window's geometry once it has stayed the same for quiet seconds."""
+        last, since = None, time.monotonic()
+        deadline = since + timeout
+        while True:
+            now = self.geometry(window)
+            if now != last:
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since >= quiet:
+                return now
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the window's geometry kept changing, last {now}")
+            time.sleep(0.05)
+
     def properties(self, window):
         return self.run("xprop", "-id", str(window))
 
@@ -144,6 +168,11 @@ class Display:
     def click(self, x, y):
         self.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
 
+    def move(self, window, x, y):
+        """Moves the window's top left corner to x, y with an X request, as a window
+        manager moves a window the user drags."""
+        self.run("xdotool", "windowmove", "--sync", str(window), str(x), str(y))
+
     def focus(self, window):
         self.run("xdotool", "windowfocus", "--sync", str(window), check=False)
 
@@ -162,6 +191,38 @@ class Display:
         target.send_event(event, event_mask=X.NoEventMask)
         connection.sync()
         connection.close()
+
+
+class TwoMonitorDisplay(Display):
+    """One screen of two monitors side by side, each width x height, the first the
+    primary one, as RandR 1.5 tells programs of a desktop spread over two monitors.
+    Each has its user's scale (1 for 100 %), which Qt is given by the monitor's name.
+    Xvfb has one output: the first monitor takes it, the second has none."""
+
+    def __init__(self, width, height, scales=(1, 1.5)):
+        # Without -noreset the server starts afresh when its last client leaves, and
+        # forgets the monitors.
+        super().__init__(width * len(scales), height, extra_args=("-noreset",))
+        self.monitors = tuple(Monitor(f"MONITOR{number}", (number - 1) * width, 0, width,
+                                      height, scale)
+                              for number, scale in enumerate(scales, start=1))
+        outputs = [line.split()[0] for line in self.run("xrandr").splitlines()
+                   if " connected" in line]
+        for monitor in self.monitors:
+            # A denser monitor for a larger scale: millimetres at 96 DPI times the scale.
+            millimetres = [round(pixels * 25.4 / (96 * monitor.scale))
+                           for pixels in (monitor.width, monitor.height)]
+            geometry = (f"{monitor.width}/{millimetres[0]}x{monitor.height}/{millimetres[1]}"
+                        f"+{monitor.x}+{monitor.y}")
+            first = monitor is self.monitors[0]
+            # xrandr makes a monitor whose name it is given after a "*" the primary one.
+            self.run("xrandr", "--setmonitor", ("*" if first else "") + monitor.name,
+                     geometry, outputs[0] if first else "none")
+        listed = re.findall(r"^\s*\d+: [*+]*(\S+)", self.run("xrandr", "--listmonitors"),
+                            re.MULTILINE)
+        if listed != [monitor.name for monitor in self.monitors]:
+            self.close()
+            raise RuntimeError(f"Xvfb lists the monitors {listed}")
 
 
 class Build:
@@ -190,6 +251,10 @@ class Build:
             env["QT_QPA_PLATFORM"] = "xcb"
             # The device pixel ratio: the program lays out at 96 DPI times it.
             env["QT_SCALE_FACTOR"] = f"{self.dpi / 96:g}"
+            if display.monitors:
+                # Each monitor's own scale, on top of that factor.
+                env["QT_SCREEN_SCALE_FACTORS"] = ";".join(
+                    f"{monitor.name}={monitor.scale:g}" for monitor in display.monitors)
         return env
 
     def prepare(self, display):

@@ -96,6 +96,11 @@ def scaled(values, dpi=None):
     return tuple(half_up(Fraction(value * (dpi or OPTIONS.dpi), 96)) for value in values)
 
 
+def laid_out_size(size_twips, dpi):
+    """A window's size in pixels, as the program lays its design out at dpi."""
+    return tuple(half_up(Fraction(twips * dpi, 1440)) for twips in size_twips)
+
+
 # Tests that fail in some runs for a known reason: (test, whether this run is one).
 # They become expected failures once the options are read.
 KNOWN_FAILURES = []
@@ -714,6 +719,56 @@ class ScaledWindowsTest(ScaledContents, ProgramTest):
 
         image = harness.wait_for(drawn, what="the notice's text")
         self.assert_reads(image, (0, 0, 209, 125), is_red, self.NOTICE_TEXT)
+
+
+class TwoMonitorTest(ScaledContents, ProgramTest):
+    """A screen of two monitors side by side, each of --screen's size, the second at
+    150 %. The main window starts centred on the first, at 96 DPI; moved onto the
+    second, as a window manager moves a window its user drags there, it is laid out
+    again at that monitor's DPI, whole, and stays there."""
+
+    SCALES = (1, 1.5)
+    BEFORE = "main-window-on-the-first-monitor.png"
+    AFTER = "main-window-on-the-second-monitor.png"
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.program.endswith(".exe"):
+            raise unittest.SkipTest("Wine gives no monitor a scale of its own: the conformance "
+                                    "suite moves the .exe's windows to another DPI in-process")
+        harness.remove_stale_faketime_clocks()
+        cls.display = harness.TwoMonitorDisplay(*screen_size(), cls.SCALES)
+        cls.build = harness.Build(os.path.basename(OPTIONS.program), OPTIONS.program)
+
+    def main_window_painted(self, name=None):
+        """A screenshot of the main window once its logo's frame shows at layout_dpi."""
+        def framed():
+            image = self.window_image(self.main, name)
+            return None if self.frame_missing(image, LOGO_FRAME) else image
+        return harness.wait_for(framed, 10, what=f"the logo's frame at {self.layout_dpi} DPI")
+
+    def test_moved_onto_the_second_monitor_the_main_window_is_laid_out_again_whole(self):
+        first, second = self.display.monitors
+        self.start()
+        width, height = laid_out_size(MAIN_TWIPS, 96)
+        # The first monitor is the primary one, at the screen's top left.
+        self.assert_centred(self.main, width, height)
+        self.main_window_painted(self.BEFORE)
+        # Dragged to the middle of the second monitor.
+        self.display.move(self.main, second.x + (second.width - width) // 2,
+                          second.y + (second.height - height) // 2)
+        moved = self.display.settled_geometry(self.main, QUIET)
+        # What the user sees then, kept whatever the checks find.
+        self.window_image(self.main, self.AFTER)
+        self.layout_dpi = round(96 * second.scale)
+        self.assertEqual(moved[2:], laid_out_size(MAIN_TWIPS, self.layout_dpi))
+        x, y, width, height = moved
+        self.assertTrue(second.x <= x and x + width <= second.x + second.width and
+                        second.y <= y and y + height <= second.y + second.height,
+                        f"{moved} is not on {second}")
+        self.assert_main_texts_whole(self.main_window_painted())
+        # Still there once read: it did not go back to the first monitor.
+        self.assertEqual(self.display.geometry(self.main), moved)
 
 
 class SurroundingsTest(ProgramTest):
