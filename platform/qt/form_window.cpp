@@ -117,7 +117,11 @@ void FormWindow::Relayout() {
 
 void FormWindow::PlaceAsLaidOut() {
     const DevicePixels pixels = Pixels();
-    setFixedSize(pixels.LogicalSize(form_.Layout().clientSize));
+    const QSize size = pixels.LogicalSize(form_.Layout().clientSize);
+    setFixedSize(size);
+    // The same fixed size as before does nothing, though Qt may have changed the
+    // window's size since: on a move to a screen of another scale.
+    resize(size);
     move(pixels.LogicalScreenPoint(form_.Position()));
     if (const std::optional<forms::PushButtonView> button = form_.PushButton(); button && button_) {
         button_->setGeometry(pixels.LogicalRect(button->rect));
@@ -134,6 +138,7 @@ void FormWindow::PlaceAsLaidOut() {
 void FormWindow::FollowPixelRatio() {
     const DevicePixels pixels = Pixels();
     if (pixels.Dpi() != form_.Layout().dpi) {
+        form_.Moved(pixels.DeviceScreenPoint(pos()));
         form_.DpiChanged(pixels.Dpi());
     }
 }
@@ -211,7 +216,9 @@ bool FormWindow::event(QEvent* event) {
             || event->type() == QEvent::DevicePixelRatioChange
 #endif
         ) {
-            FollowPixelRatio();
+            // Qt gives the window its size on the new screen only after this
+            // event: lay out once it has, so that the form's size is the last word.
+            QMetaObject::invokeMethod(this, &FormWindow::FollowPixelRatio, Qt::QueuedConnection);
         }
     });
     return handled;
