@@ -96,11 +96,6 @@ def scaled(values, dpi=None):
     return tuple(half_up(Fraction(value * (dpi or OPTIONS.dpi), 96)) for value in values)
 
 
-def laid_out_size(size_twips, dpi):
-    """A window's size in pixels, as the program lays its design out at dpi."""
-    return tuple(half_up(Fraction(twips * dpi, 1440)) for twips in size_twips)
-
-
 # Tests that fail in some runs for a known reason: (test, whether this run is one).
 # They become expected failures once the options are read.
 KNOWN_FAILURES = []
@@ -750,7 +745,7 @@ class TwoMonitorTest(ScaledContents, ProgramTest):
     def test_moved_onto_the_second_monitor_the_main_window_is_laid_out_again_whole(self):
         first, second = self.display.monitors
         self.start()
-        width, height = laid_out_size(MAIN_TWIPS, 96)
+        width, height = expected_geometry(MAIN_TWIPS, dpi=96)[2:]
         # The first monitor is the primary one, at the screen's top left.
         self.assert_centred(self.main, width, height)
         self.main_window_painted(self.BEFORE)
@@ -761,7 +756,7 @@ class TwoMonitorTest(ScaledContents, ProgramTest):
         # What the user sees then, kept whatever the checks find.
         self.window_image(self.main, self.AFTER)
         self.layout_dpi = round(96 * second.scale)
-        self.assertEqual(moved[2:], laid_out_size(MAIN_TWIPS, self.layout_dpi))
+        self.assertEqual(moved[2:], expected_geometry(MAIN_TWIPS, dpi=self.layout_dpi)[2:])
         x, y, width, height = moved
         self.assertTrue(second.x <= x and x + width <= second.x + second.width and
                         second.y <= y and y + height <= second.y + second.height,
