@@ -122,18 +122,25 @@ class ZipTest(unittest.TestCase):
 
 
 class ReproducibleBuildTest(unittest.TestCase):
-    """A second build of the Windows program, from scratch in another folder and
-    at another time, gives the program in the zip byte for byte."""
+    """A second build of the Windows program, in another folder and at another time,
+    gives the program in the zip byte for byte. The second build is the windows
+    preset's, which the tests need anyway, brought up to date with the sources first;
+    where there is none, one from scratch in a folder of its own."""
 
     def test_a_build_in_another_folder_gives_the_same_program(self):
         shipped = zipped_exe()
-        folder = tempfile.mkdtemp(prefix="countdown-second-windows-build-")
-        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-        settings = os.path.join(OPTIONS.source, "packaging", "windows-release.cmake")
-        subprocess.run(["cmake", "-S", OPTIONS.source, "-B", folder, "-G", "Ninja",
-                        "-C", settings], check=True, stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", folder, "--target", "countdown"], check=True,
-                       stdout=subprocess.DEVNULL)
+        folder = OPTIONS.windows_build
+        if folder and os.path.exists(os.path.join(folder, "build.ninja")):
+            subprocess.run(["cmake", "--build", folder, "--target", "countdown"], check=True,
+                           stdout=subprocess.DEVNULL)
+        else:
+            folder = tempfile.mkdtemp(prefix="countdown-second-windows-build-")
+            self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+            settings = os.path.join(OPTIONS.source, "packaging", "windows-release.cmake")
+            subprocess.run(["cmake", "-S", OPTIONS.source, "-B", folder, "-G", "Ninja",
+                            "-C", settings], check=True, stdout=subprocess.DEVNULL)
+            subprocess.run(["cmake", "--build", folder, "--target", "countdown"], check=True,
+                           stdout=subprocess.DEVNULL)
         with open(os.path.join(folder, "countdown.exe"), "rb") as built:
             self.assertEqual(sha256(built.read()), sha256(shipped))
 
@@ -241,6 +248,8 @@ def main():
     parser.add_argument("--version", required=True)
     parser.add_argument("--source", default=os.path.join(os.path.dirname(__file__), "..", ".."))
     parser.add_argument("--unpack")
+    parser.add_argument("--windows-build", help="a build folder of the Windows program "
+                        "other than the release's own")
     args, rest = parser.parse_known_args()
     OPTIONS.__dict__.update(vars(args))
     OPTIONS.source = os.path.abspath(OPTIONS.source)
