@@ -1,9 +1,10 @@
 # Installs the Debian packages that building and testing need, when any is missing.
 # Sourced by ./test, ./run and ./benchmark; call install_deps with the list of packages.
 
-# Packages that building both programs needs.
+# Packages that building both programs needs; ccache lets the presets share
+# what they compile alike.
 COUNTDOWN_BUILD_PACKAGES=(
-    cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
+    cmake ninja-build ccache g++ pkg-config libgtest-dev libgmock-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     qt6-base-dev libxcb1-dev libfontconfig-dev
 )
