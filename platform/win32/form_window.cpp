@@ -272,6 +272,15 @@ LRESULT FormWindow::Translate(HWND window, UINT message, WPARAM wParam, LPARAM l
             form_.DefaultAction(wParam == 0 ? std::nullopt
                                             : std::optional<std::size_t>(wParam - 1));
             return 0;
+        case WM_WINDOWPOSCHANGED:
+            // The window's rectangle, not WM_MOVE's client origin: Position() is
+            // the window's corner. Our own moves report what the form already
+            // holds; a minimised window stands nowhere a user would see it.
+            if (const auto* place = reinterpret_cast<const WINDOWPOS*>(lParam);
+                (place->flags & SWP_NOMOVE) == 0 && !IsIconic(window)) {
+                form_.Moved({place->x, place->y});
+            }
+            break;  // DefWindowProc still sends WM_MOVE and WM_SIZE
         case WM_DPICHANGED:
             // The form lays itself out at the new DPI and keeps its place by its own
             // rule; the rectangle Windows suggests has the same size.

@@ -460,6 +460,25 @@ TEST_F(BackendConformance, ADpiChangeLaysTheWindowOutAgainToThePixel) {
     }
 }
 
+// Moved by the system, say onto another monitor, a centred window keeps the centre
+// it has there through a DPI change, rather than jumping back to where it was shown.
+TEST_F(BackendConformance, AWindowMovedByTheSystemKeepsItsNewCentreThroughADpiChange) {
+    design_.placement.centred = true;
+    TestForm& form = Shown();
+    const Point moved{form.Position().x + 70, form.Position().y + 40};
+    if (!TheDriver().Move(form, moved)) {
+        GTEST_SKIP() << "this backend does not report moves yet";
+    }
+    EXPECT_EQ(form.Position(), moved);
+    const Size before = form.Layout().clientSize;
+    if (!TheDriver().ChangeDpi(form, 144)) {
+        GTEST_SKIP() << "this backend does not follow a DPI change yet";
+    }
+    const Size after = form.Layout().clientSize;
+    EXPECT_EQ(form.Position(), (Point{moved.x + before.width / 2 - after.width / 2,
+                                      moved.y + before.height / 2 - after.height / 2}));
+}
+
 TEST_F(BackendConformance, AReadersActionClicksThroughTheSameDispatchAsTheMouse) {
     TestForm& form = Shown();
     const AccessibleWindow model = DescribeForReaders(form);

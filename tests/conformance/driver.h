@@ -124,6 +124,10 @@ public:
     // The window's monitor changes to another DPI, as the platform reports it;
     // false where the backend does not follow a change yet.
     virtual bool ChangeDpi(forms::Form& form, int dpi) = 0;
+    // The system moves the window's top left corner to a point on the screen, as
+    // when the user drags it onto another monitor; false where the backend does
+    // not report such a move yet.
+    virtual bool Move(forms::Form& form, forms::Point screen) = 0;
 
     // The window first, then its children in the order the platform gives them.
     virtual std::vector<ReaderView> Read(forms::Form& form) = 0;

@@ -204,6 +204,14 @@ public:
         return false;
     }
 
+    // As the system moves a window: Qt reports the move to the window.
+    bool Move(forms::Form& form, forms::Point screen) override {
+        platform::qt::FormWindow& window = Window(form);
+        window.move(window.Pixels().LogicalScreenPoint(screen));
+        QApplication::processEvents();
+        return true;
+    }
+
     std::vector<ReaderView> Read(forms::Form& form) override {
         platform::qt::FormWindow& window = Window(form);
         const QPoint origin = window.mapToGlobal(QPoint(0, 0));

@@ -269,6 +269,14 @@ public:
         return true;
     }
 
+    bool Move(forms::Form& form, forms::Point screen) override {
+        // A drag ends in the same call the system makes for it.
+        SetWindowPos(Handle(form), nullptr, screen.x, screen.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        win32_.DispatchPending();
+        return true;
+    }
+
     std::vector<ReaderView> Read(forms::Form& form) override {
         win32_.DispatchPending();
         const HWND window = Handle(form);
