@@ -10,6 +10,7 @@
 #include "platform/win32/icon_from_bytes.h"
 #include "platform/win32/process_end.h"
 #include "platform/win32/push_button.h"
+#include "platform/win32/system_libraries.h"
 #include "platform/win32/utf16.h"
 #include "platform/win32/win32_error.h"
 
@@ -78,8 +79,23 @@ FormWindow::FormWindow(forms::Form& form, const WindowServices& services)
         throw Win32Error("CreateWindowExW", GetLastError());
     }
 
+    AdoptMonitorDpi();
     ShowIcon();
     CreateButton(instance);
+}
+
+// Forms are laid out at the session's DPI, but the window's monitor may have
+// changed its scale since the session began, or be another monitor: only the
+// window, once made, has the DPI it is shown at. Windows before 10 (1607) keep the
+// session's.
+void FormWindow::AdoptMonitorDpi() {
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    const auto dpiFor = FindUser32Function<GetDpiForWindowFunction>("GetDpiForWindow");
+    const int dpi = dpiFor ? static_cast<int>(dpiFor(window_.Get())) : 0;
+    if (dpi > 0 && dpi != services_.sessionDpi) {
+        form_.DpiChanged(dpi);
+        Relayout();  // the form has no host to tell yet
+    }
 }
 
 void FormWindow::ShowIcon() {

@@ -22,6 +22,7 @@ struct WindowServices {
     const PictureCache& pictures;
     CallbackFailure& failure;  // what a message's handling threw
     ReaderLibraries& readers;  // loaded when a screen reader first asks
+    int sessionDpi;            // the backend's, which forms are first laid out at
 };
 
 // The borderless top-level window behind one form: it translates the window's
@@ -46,6 +47,7 @@ public:
     HWND ButtonHandle() const { return button_.Get(); }
 
 private:
+    void AdoptMonitorDpi();
     void ShowIcon();
     void CreateButton(HINSTANCE instance);
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -26,4 +26,12 @@ Function FindFunction(HMODULE module, const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
+// A function that only later versions of user32.dll export. The program imports
+// user32, so asking for it loads nothing. Null when absent.
+template <class Function>
+Function FindUser32Function(const char* name) {
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    return user32 ? FindFunction<Function>(user32, name) : nullptr;
+}
+
 }  // namespace platform::win32

@@ -19,9 +19,7 @@ namespace {
 // elsewhere the DPI of the session is the program's for its whole run.
 void DeclareDpiAwareness() {
     using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
-    const HMODULE user32 = GetModuleHandleW(L"user32.dll");  // imported: already mapped
-    const auto setContext =
-        user32 ? FindFunction<SetContext>(user32, "SetProcessDpiAwarenessContext") : nullptr;
+    const auto setContext = FindUser32Function<SetContext>("SetProcessDpiAwarenessContext");
     if (setContext == nullptr || !setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
         SetProcessDPIAware();
     }
@@ -81,7 +79,7 @@ forms::Size Win32Backend::MeasureText(const forms::Font& font, std::string_view 
 
 std::unique_ptr<forms::FormHost> Win32Backend::CreateHost(forms::Form& form) {
     return std::make_unique<FormWindow>(
-        form, WindowServices{windowClass_, fonts_, pictures_, failure_, readers_});
+        form, WindowServices{windowClass_, fonts_, pictures_, failure_, readers_, dpi_});
 }
 
 void Win32Backend::Run() {
