@@ -161,9 +161,9 @@ class ProgramTest(unittest.TestCase):
         point = scaled(point)
         self.display.click(x + point[0], y + point[1])
 
-    def click_in(self, window, point):
+    def click_in(self, window, point, dpi=None):
         x, y, _, _ = self.display.geometry(window)
-        point = scaled(point)
+        point = scaled(point, dpi)
         self.display.click(x + point[0], y + point[1])
 
     def open_about(self):
@@ -861,8 +861,6 @@ class PlantedLibraryTest(ProgramTest):
     library that is not one of its known ones. None may run, and a screen reader's
     question is still answered, by the system's own library."""
 
-    SOURCES = os.path.join(os.path.dirname(__file__), "windows")
-
     @classmethod
     def setUpClass(cls):
         if not OPTIONS.program.endswith(".exe"):
@@ -873,11 +871,11 @@ class PlantedLibraryTest(ProgramTest):
         program = os.path.join(cls.folder, "countdown.exe")
         shutil.copyfile(OPTIONS.program, program)
         cls.names = sorted(libraries_loaded_by_name(program) - loaded_before_the_program(program))
-        planted = cls.compile("planted_library.c", cls.tools, "-shared")
+        planted = build_windows_tool("planted_library.c", cls.tools, "-shared")
         for name in cls.names:
             shutil.copyfile(planted, os.path.join(cls.folder, name))
-        cls.ask = cls.compile("ask_as_a_reader.c", cls.tools, "-municode")
-        cls.load_by_name = cls.compile("load_by_name.c", cls.folder, "-municode")
+        cls.ask = build_windows_tool("ask_as_a_reader.c", cls.tools, "-municode")
+        cls.load_by_name = build_windows_tool("load_by_name.c", cls.folder, "-municode")
         cls.display = harness.Display(*screen_size())
         cls.build = harness.Build("countdown.exe", program, OPTIONS.wine_prefix)
         cls.build.prepare(cls.display)
@@ -890,16 +888,6 @@ class PlantedLibraryTest(ProgramTest):
         super().tearDownClass()
         shutil.rmtree(cls.folder, ignore_errors=True)
         shutil.rmtree(cls.tools, ignore_errors=True)
-
-    @classmethod
-    def compile(cls, source, folder, *options):
-        compiler = next(filter(shutil.which, ["x86_64-w64-mingw32-gcc-posix",
-                                              "x86_64-w64-mingw32-gcc"]))
-        name = os.path.splitext(source)[0] + (".dll" if "-shared" in options else ".exe")
-        output = os.path.join(folder, name)
-        subprocess.run([compiler, "-O2", "-Wall", "-Werror", *options,
-                        os.path.join(cls.SOURCES, source), "-o", output], check=True)
-        return output
 
     def marks(self):
         return sorted(name for name in os.listdir(self.folder) if name.endswith(".loaded"))
@@ -934,6 +922,19 @@ class PlantedLibraryTest(ProgramTest):
         # Only the system's oleacc.dll makes an object for the reader (the planted
         # one has no functions), and the program answers 0 without one.
         self.assertNotEqual(int(asked.stdout.split()[-1]), 0, asked.stdout)
+
+
+def build_windows_tool(source, folder, *options):
+    """Compiles one of the small Windows programs or libraries in windows/ into
+    folder; a library with -shared. Returns its path."""
+    compiler = next(filter(shutil.which, ["x86_64-w64-mingw32-gcc-posix",
+                                          "x86_64-w64-mingw32-gcc"]))
+    name = os.path.splitext(source)[0] + (".dll" if "-shared" in options else ".exe")
+    output = os.path.join(folder, name)
+    subprocess.run([compiler, "-O2", "-Wall", "-Werror", *options,
+                    os.path.join(os.path.dirname(__file__), "windows", source), "-o", output],
+                   check=True)
+    return output
 
 
 def loaded_before_the_program(program):
