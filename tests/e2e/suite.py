@@ -8,6 +8,7 @@ Wine's setting in the prefix for the .exe, Qt's scale factor for the Linux progr
 """
 
 import argparse
+import concurrent.futures
 import difflib
 import glob
 import math
@@ -582,6 +583,16 @@ class ScaledContents:
         ((0, 155, 380, 190), "The Ombrelith", is_yellow),
     ]
 
+    # The about window's texts, as the main window's: all but the comment line.
+    ABOUT_TEXTS = [
+        ((200, 8, 449, 65), "The Ombrelith Countdown", is_yellow),
+        ((248, 64, 377, 89), "by Tomas Wren", is_red),
+        ((200, 192, 439, 205), "www.wren.example/countdown", is_white),
+        ((256, 216, 377, 229), "tomas@wren.example", is_white),
+    ]
+    COMMENT_LINE = ((200, 96, 321, 113), "Send your comments to:", is_white)
+    NOTICE_TEXT = "Go to the theater right NOW!!"
+
     layout_dpi = 96
 
     @property
@@ -635,16 +646,6 @@ class ScaledContents:
 class ScaledWindowsTest(ScaledContents, ProgramTest):
     """The windows on a screen of more than 96 DPI (--dpi): each one scales in size and
     place, and nothing in it is cut off."""
-
-    # The about window's texts, as the main window's: all but the comment line.
-    ABOUT_TEXTS = [
-        ((200, 8, 449, 65), "The Ombrelith Countdown", is_yellow),
-        ((248, 64, 377, 89), "by Tomas Wren", is_red),
-        ((200, 192, 439, 205), "www.wren.example/countdown", is_white),
-        ((256, 216, 377, 229), "tomas@wren.example", is_white),
-    ]
-    COMMENT_LINE = ((200, 96, 321, 113), "Send your comments to:", is_white)
-    NOTICE_TEXT = "Go to the theater right NOW!!"
 
     def setUp(self):
         if OPTIONS.dpi == 96:
@@ -764,6 +765,112 @@ class TwoMonitorTest(ScaledContents, ProgramTest):
         self.assert_main_texts_whole(self.main_window_painted())
         # Still there once read: it did not go back to the first monitor.
         self.assertEqual(self.display.geometry(self.main), moved)
+
+
+def keeping_centre(before, size):
+    """Where a window of size stands that keeps the centre of one at before (x, y,
+    width, height), as the program rounds it."""
+    x, y, width, height = before
+    return (x + width // 2 - size[0] // 2, y + height // 2 - size[1] // 2, *size)
+
+
+class DpiChangeTest(ScaledContents, ProgramTest):
+    """The Windows program at 96 DPI hears that its windows' monitor is at 144 now,
+    as Windows tells it: WM_DPICHANGED on the window's own thread, its suggested
+    rectangle in the program's memory. A hook library that Wine loads into the
+    program delivers it (windows/send_dpi_change.c). Each window is laid out again:
+    a centred one keeps its centre, the notice its place scaled, and every text
+    shows whole."""
+
+    FROM_DPI = 96
+    layout_dpi = 144
+
+    @classmethod
+    def setUpClass(cls):
+        if not OPTIONS.program.endswith(".exe"):
+            raise unittest.SkipTest("the Windows program's WM_DPICHANGED")
+        if OPTIONS.dpi != cls.FROM_DPI:
+            raise unittest.SkipTest(f"starts at {cls.FROM_DPI} DPI")
+        cls.tools = tempfile.mkdtemp(prefix="countdown-dpi-change-")
+        # Compiled while Wine gets ready.
+        with concurrent.futures.ThreadPoolExecutor() as compiling:
+            hook = compiling.submit(build_windows_tool, "dpi_change_hook.c", cls.tools,
+                                    "-shared")
+            send = compiling.submit(build_windows_tool, "send_dpi_change.c", cls.tools,
+                                    "-municode")
+            super().setUpClass()
+            hook.result()
+            cls.send = send.result()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        shutil.rmtree(cls.tools, ignore_errors=True)
+
+    def change_dpi(self, caption):
+        sent = subprocess.run(["wine", self.send, caption, str(self.FROM_DPI), str(self.layout_dpi)],
+                              env=self.build.env(self.display), capture_output=True, text=True,
+                              timeout=60)
+        # It ends well only once the hook has run inside the program's own process.
+        self.assertEqual(sent.returncode, 0, sent.stderr)
+
+    def assert_laid_out_again(self, window, caption, expected, drawn, name):
+        """Changes the window's DPI, checks that it then stands where expected (given
+        where it stood) says, and returns its picture once drawn() finds it drawn at
+        the new DPI."""
+        before = self.display.geometry(window)
+        self.window_image(window, f"{name}-before-dpi-change.png")
+        self.change_dpi(caption)
+        standing = [before]
+        try:
+            harness.wait_for(lambda: standing.append(self.display.geometry(window))
+                             or standing[-1] == expected(before), 10)
+        except AssertionError:
+            pass  # the comparison below says where it stands instead
+        self.assertEqual(standing[-1], expected(before))
+        name = f"{name}-after-dpi-change.png"
+        return harness.wait_for(
+            lambda: drawn(image := self.window_image(window, name)) and image,
+            what=f"{caption!r} drawn at {self.layout_dpi} DPI")
+
+    def framed(self, points):
+        return lambda image: not self.frame_missing(image, points)
+
+    def test_each_window_is_laid_out_again_where_its_rule_puts_it_and_reads_whole(self):
+        if OPTIONS.screenshots:
+            print(f"\nscreenshots in {OPTIONS.screenshots}", file=sys.stderr)
+        self.start("05-21-1999")
+        notice = self.display.wait_visible(NOTICE_CAPTION)
+        harness.wait_for(lambda: sum(map(is_red, self.window_image(notice).getdata())) > 200,
+                         what="the notice's text")
+
+        main_size = expected_geometry(MAIN_TWIPS, dpi=self.layout_dpi)[2:]
+        image = self.assert_laid_out_again(self.main, MAIN_CAPTION,
+                                           lambda before: keeping_centre(before, main_size),
+                                           self.framed(LOGO_FRAME), "main-window")
+        for box, text, ink in self.MAIN_TEXTS:
+            with self.subTest(text=text):
+                self.assert_reads(image, box, ink, text)
+
+        # The notice's text fills more of it at 144 DPI than it can at 96.
+        at_96 = sum(map(is_red, self.window_image(notice).getdata()))
+        image = self.assert_laid_out_again(
+            notice, NOTICE_CAPTION,
+            lambda before: expected_geometry(NOTICE_TWIPS, NOTICE_PLACE_TWIPS, dpi=self.layout_dpi),
+            lambda image: sum(map(is_red, image.getdata())) > 1.5 * at_96, "notice-window")
+        self.assert_reads(image, (0, 0, 209, 125), is_red, self.NOTICE_TEXT)
+        self.click_in(notice, (104, 20), self.layout_dpi)  # the text, where it stands now
+        self.display.wait_hidden(NOTICE_CAPTION)
+
+        self.click_in(self.main, LOGO, self.layout_dpi)
+        about = self.display.wait_visible(ABOUT_CAPTION)
+        about_size = expected_geometry(ABOUT_TWIPS, dpi=self.layout_dpi)[2:]
+        image = self.assert_laid_out_again(about, ABOUT_CAPTION,
+                                           lambda before: keeping_centre(before, about_size),
+                                           self.framed(ABOUT_LOGO_FRAME), "about-window")
+        for box, text, ink in self.ABOUT_TEXTS + [self.COMMENT_LINE]:
+            with self.subTest(text=text):
+                self.assert_reads(image, box, ink, text)
 
 
 class SurroundingsTest(ProgramTest):
