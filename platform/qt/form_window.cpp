@@ -138,7 +138,7 @@ void FormWindow::PlaceAsLaidOut() {
 void FormWindow::FollowPixelRatio() {
     const DevicePixels pixels = Pixels();
     if (pixels.Dpi() != form_.Layout().dpi) {
-        form_.Moved(pixels.DeviceScreenPoint(pos()));
+        ReportPosition();
         form_.DpiChanged(pixels.Dpi());
     }
 }
@@ -264,7 +264,16 @@ void FormWindow::changeEvent(QEvent* event) {
 
 void FormWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    form_.Moved(Pixels().DeviceScreenPoint(pos()));
+    ReportPosition();
+}
+
+void FormWindow::ReportPosition() {
+    // Where the form put the window, its own place stays: at 150 % Qt can only
+    // place it to within a pixel of it.
+    const DevicePixels pixels = Pixels();
+    if (pos() != pixels.LogicalScreenPoint(form_.Position())) {
+        form_.Moved(pixels.DeviceScreenPoint(pos()));
+    }
 }
 
 void FormWindow::showEvent(QShowEvent* event) {

@@ -54,6 +54,8 @@ protected:
 private:
     void AddPushButton();
     void PlaceAsLaidOut();
+    // Tells the form where the window stands, if not where the form put it.
+    void ReportPosition();
     // The window's screen, or its scale, changed: the form lays itself out at
     // the DPI it has now.
     void FollowPixelRatio();

@@ -191,12 +191,17 @@ public:
         return Window(form).Pixels().DeviceRect(Window(form).PushButton()->geometry());
     }
 
-    // As a window moved to a screen of that scale: offscreen, the suite has a
-    // screen at each scale it tries.
+    // As the window's screen changes its scale: the window stays where it stands
+    // in the screen's pixels, and Qt tells it its new ratio. Offscreen, the suite
+    // has a screen at each scale it tries, all at one place: the window moves to
+    // the one of that scale.
     bool ChangeDpi(forms::Form& form, int dpi) override {
+        platform::qt::FormWindow& window = Window(form);
+        const forms::Point standing = window.Pixels().DeviceScreenPoint(window.pos());
         for (QScreen* screen : QGuiApplication::screens()) {
             if (qRound(96 * screen->devicePixelRatio()) == dpi) {
-                Window(form).setScreen(screen);
+                window.setScreen(screen);
+                window.move(window.Pixels().LogicalScreenPoint(standing));
                 QApplication::processEvents();
                 return true;
             }
