@@ -401,6 +401,9 @@ ReaderView ViewOf(const AccessibleElement& element) {
 }  // namespace
 
 namespace forms {
+void PrintTo(const Point& p, std::ostream* os) {
+    *os << p.x << "," << p.y;
+}
 void PrintTo(const ReaderTarget& t, std::ostream* os) {
     if (t.child) {
         *os << "child " << *t.child;
