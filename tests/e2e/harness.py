@@ -1,7 +1,7 @@
 """Drives the real program on a private X display, as a user would.
 
 The program runs under Xvfb (natively, or under Wine for the .exe) with its date
-set by faketime. The harness acts with xdotool and looks with xprop, xwininfo and
+set by faketime. The harness acts with XTEST and xdotool and looks with xprop, xwininfo and
 screenshots; it never asks the program anything. xrandr describes a screen of
 several monitors, as a desktop's display settings do.
 """
@@ -65,6 +65,7 @@ class Display:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.name = f":{number}"
+        self.pointer = None  # the connection that clicks, once there is one
         self.wm_state = None
         if wm_state:
             self.wm_state = subprocess.Popen(
@@ -83,6 +84,8 @@ class Display:
                               capture_output=True).stdout
 
     def close(self):
+        if self.pointer:
+            self.pointer.close()
         if self.wm_state:
             self.wm_state.kill()
             self.wm_state.wait()
@@ -166,7 +169,17 @@ class Display:
     # Acting ------------------------------------------------------------------
 
     def click(self, x, y):
-        self.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+        """A left click at a screen point, through XTEST as xdotool makes one. (xdotool
+        itself costs a process a click, and its --sync waits out a long timeout when
+        the pointer already stands at the point.)"""
+        from Xlib import X
+        if self.pointer is None:
+            from Xlib import display
+            self.pointer = display.Display(self.name)
+        self.pointer.xtest_fake_input(X.MotionNotify, x=x, y=y)
+        self.pointer.xtest_fake_input(X.ButtonPress, 1)
+        self.pointer.xtest_fake_input(X.ButtonRelease, 1)
+        self.pointer.sync()
 
     def move(self, window, x, y):
         """Moves the window's top left corner to x, y with an X request, as a window
