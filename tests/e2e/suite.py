@@ -49,6 +49,7 @@ WEB_ADDRESS = (205, 197)
 EMAIL_ADDRESS = (262, 221)
 BARE = (430, 205)
 TITLE = (300, 20)
+ABOUT_RULE = (210, 88)  # on the white rule under the credit line
 CREDIT_LINE = (300, 75)
 SEND_COMMENTS = (205, 103)
 
@@ -172,6 +173,13 @@ class ProgramTest(unittest.TestCase):
         about = self.display.wait_visible(ABOUT_CAPTION)
         self.display.wait_hidden(MAIN_CAPTION)
         return about
+
+    def about_image(self, about, name=None):
+        """The about window's picture once it has painted: shown is not yet painted,
+        and its white rule, which it draws, is the sign that it has."""
+        return harness.wait_for(
+            lambda: (image := self.window_image(about, name)).getpixel(scaled(ABOUT_RULE))
+            == (255, 255, 255) and image, 10, what="the about window's first paint")
 
     def back_to_main(self, about, point=BARE):
         self.click_in(about, point)
@@ -392,9 +400,8 @@ class ClickTest(ProgramTest):
         # No icon of its own: none at all, or the platform's default.
         self.assertFalse(self.has_program_icon(about))
         self.assertTrue(self.in_taskbar(about))
-        image = self.window_image(about, "about-window.png")
+        image = self.about_image(about, "about-window.png")
         self.assertEqual(image.getpixel(BARE), (0, 0, 0))
-        self.assertEqual(image.getpixel((210, 88)), (255, 255, 255))  # the rule
         self.assertEqual(image.getpixel((300, 88)), (255, 255, 255))  # over the credit box
 
     def test_the_about_windows_texts_do_nothing_and_the_rest_returns(self):
@@ -677,9 +684,8 @@ class ScaledWindowsTest(ScaledContents, ProgramTest):
         self.start()
         about = self.open_about()
         self.assertEqual(self.display.geometry(about), expected_geometry(ABOUT_TWIPS))
-        image = self.window_image(about, "about-window.png")
+        image = self.about_image(about, "about-window.png")
         self.assertEqual(image.getpixel(scaled(BARE)), (0, 0, 0))
-        self.assertEqual(image.getpixel(scaled((210, 88))), (255, 255, 255))  # the rule
         self.assert_frame(image, ABOUT_LOGO_FRAME)
         for box, text, ink in self.ABOUT_TEXTS:
             with self.subTest(text=text):
@@ -693,7 +699,7 @@ class ScaledWindowsTest(ScaledContents, ProgramTest):
         self.start()
         about = self.open_about()
         box, text, ink = self.COMMENT_LINE
-        self.assert_reads(self.window_image(about), box, ink, text)
+        self.assert_reads(self.about_image(about), box, ink, text)
 
     def test_the_notice_stands_at_its_place_and_its_text_hides_it(self):
         self.start("05-21-1999")
