@@ -37,11 +37,21 @@ else()
                            $<$<BOOL:${COUNTDOWN_WERROR}>:-Werror>)
 endif()
 
-# The instrumented twins also check every assert, whatever the build type.
+# The tests' own code compiles at -O1: what a test checks does not depend on how
+# hard its own code is optimised, and -O3 cost most of the tests' compile time.
+# The libraries the plain tests link are built as the program ships them.
+add_library(countdown_test_code INTERFACE)
+if(NOT MSVC)
+    target_compile_options(countdown_test_code INTERFACE -O1)
+endif()
+
+# The instrumented twins also check every assert, whatever the build type, at the
+# sanitizers' own recommended -O1.
 add_library(countdown_sanitizers INTERFACE)
 set(countdown_sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=all
                               -fno-omit-frame-pointer)
-target_compile_options(countdown_sanitizers INTERFACE ${countdown_sanitizer_flags} -UNDEBUG)
+target_compile_options(countdown_sanitizers INTERFACE ${countdown_sanitizer_flags} -UNDEBUG
+                       $<$<NOT:$<CXX_COMPILER_ID:MSVC>>:-O1>)
 target_link_options(countdown_sanitizers INTERFACE ${countdown_sanitizer_flags})
 
 # countdown_library(<name> SOURCES <files...> [DEPS <libraries...>])
@@ -71,7 +81,7 @@ function(countdown_unit_tests name)
          OUTPUT_VARIABLE whole)
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${whole} ${arg_DEPS} GTest::gtest_main
-                          countdown_warnings)
+                          countdown_warnings countdown_test_code)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit)
     if(COUNTDOWN_SANITIZE)
         list(TRANSFORM arg_DEPS APPEND _san OUTPUT_VARIABLE san_deps)
@@ -79,7 +89,7 @@ function(countdown_unit_tests name)
              OUTPUT_VARIABLE san_whole)
         add_executable(${name}_san ${arg_SOURCES})
         target_link_libraries(${name}_san PRIVATE ${san_whole} ${san_deps} GTest::gtest_main
-                              countdown_warnings)
+                              countdown_warnings countdown_test_code)
         gtest_discover_tests(${name}_san TEST_PREFIX "san." DISCOVERY_MODE PRE_TEST
                              PROPERTIES LABELS unit)
     endif()
