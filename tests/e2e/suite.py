@@ -329,16 +329,8 @@ class CountTest(ProgramTest):
 
 class DpiTest(ProgramTest):
     """The notice at 96, 120, 144 and 192 DPI: its size follows the DPI and its whole
-    text shows. The Windows program runs in a Wine prefix of its own, set to each
-    DPI in turn; Qt scales the Linux program as on a screen of that DPI."""
-
-    @classmethod
-    def setUpClass(cls):
-        harness.remove_stale_faketime_clocks()
-        cls.display = harness.Display(*screen_size())
-        prefix = OPTIONS.wine_prefix + "-dpi" if OPTIONS.wine_prefix else None
-        cls.build = harness.Build(os.path.basename(OPTIONS.program), OPTIONS.program, prefix)
-        cls.build.prepare(cls.display)
+    text shows. The Windows program's Wine prefix is set to each DPI in turn, and
+    back to 96 at the end; Qt scales the Linux program as on a screen of that DPI."""
 
     @classmethod
     def tearDownClass(cls):
