@@ -428,14 +428,20 @@ void PrintTo(const Heard& h, std::ostream* os) {
 
 namespace {
 
-TEST_F(BackendConformance, ReadersFindWhatTheEngineDescribes) {
-    TestForm& form = Shown();
+// What a reader must find of the window: the window, then each element, as the
+// engine describes them.
+std::vector<ReaderView> ExpectedReaderViews(Form& form) {
     const AccessibleWindow model = DescribeForReaders(form);
     std::vector<ReaderView> expected{ViewOf(model.window)};
     for (const AccessibleElement& child : model.children) {
         expected.push_back(ViewOf(child));
     }
-    EXPECT_EQ(TheDriver().Read(form), expected);
+    return expected;
+}
+
+TEST_F(BackendConformance, ReadersFindWhatTheEngineDescribes) {
+    TestForm& form = Shown();
+    EXPECT_EQ(TheDriver().Read(form), ExpectedReaderViews(form));
 }
 
 // The window's monitor changes its DPI, as the platform tells the window: it is
@@ -454,12 +460,7 @@ TEST_F(BackendConformance, ADpiChangeLaysTheWindowOutAgainToThePixel) {
         EXPECT_EQ(form.Layout(), fresh.Layout());
         ExpectPaintedAsDrawn(form);
         EXPECT_EQ(TheDriver().PushButtonRect(form), form.PushButton()->rect);
-        const AccessibleWindow model = DescribeForReaders(form);
-        std::vector<ReaderView> expected{ViewOf(model.window)};
-        for (const AccessibleElement& child : model.children) {
-            expected.push_back(ViewOf(child));
-        }
-        EXPECT_EQ(TheDriver().Read(form), expected);
+        EXPECT_EQ(TheDriver().Read(form), ExpectedReaderViews(form));
     }
 }
 
