@@ -1,6 +1,14 @@
 # Read by cpack once for each generator (CPACK_PROJECT_CONFIG_FILE): each package
 # takes its files from its own build.
 
+# Nothing of the machine that makes the packages goes into them. Every time stamp
+# is the commit's (the archives and the .deb's ar, tar and gzip headers all read
+# SOURCE_DATE_EPOCH); the zip writes its times as local time, so the local time is
+# UTC. (The folders the install makes have fixed permissions whatever the umask:
+# see the top CMakeLists.txt.)
+set(ENV{SOURCE_DATE_EPOCH} ${CPACK_COUNTDOWN_SOURCE_DATE_EPOCH})
+set(ENV{TZ} UTC)
+
 if(CPACK_GENERATOR STREQUAL "ZIP")
     # The Windows program's install: countdown.exe and README.txt, at the top of
     # the archive.
