@@ -1,6 +1,12 @@
 # Run by cpack after each package is made (CPACK_POST_BUILD_SCRIPTS): puts the
-# package into dist/ in place of any earlier one of its kind, and lists the
+# package, normalised, into dist/ in place of any earlier one of its kind, and lists the
 # SHA-256 of every file there in SHA256SUMS, as `sha256sum -c` reads it.
+
+# Owners and permissions that cpack takes from whoever runs it become root's and
+# rw-r--r--, so that the package depends on nothing but the sources.
+execute_process(COMMAND ${CPACK_COUNTDOWN_PYTHON}
+                        ${CMAKE_CURRENT_LIST_DIR}/normalise_package.py ${CPACK_PACKAGE_FILES}
+                COMMAND_ERROR_IS_FATAL ANY)
 
 set(dist ${CPACK_COUNTDOWN_DIST})
 file(MAKE_DIRECTORY ${dist})
