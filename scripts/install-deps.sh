@@ -23,9 +23,11 @@ if [ ${#COUNTDOWN_FONT_PACKAGES[@]} -eq 0 ]; then
 fi
 
 # Making the release packages (dpkg-shlibdeps and the file tool for the .deb's
-# dependencies) and checking them; hardening-check (devscripts) reads what
-# hardening the Linux program carries.
-COUNTDOWN_RELEASE_PACKAGES=(dpkg-dev file lintian devscripts)
+# dependencies, python3 to take the maker's owner and umask out of them) and
+# checking them; hardening-check (devscripts) reads what hardening the Linux
+# program carries; diffoscope says what differs inside two makings that should
+# be the same.
+COUNTDOWN_RELEASE_PACKAGES=(dpkg-dev file python3 lintian devscripts diffoscope-minimal)
 
 # Running the Windows program on Linux.
 COUNTDOWN_WINE_PACKAGES=(wine wine64)

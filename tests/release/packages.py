@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Checks of the release packages in dist/, as a user gets them.
 
-Usage: packages.py --dist DIR --version TEXT [--source DIR] [unittest names...]
+Usage: packages.py --dist DIR --version TEXT [--source DIR] [--release-build DIR]
+                   [--windows-build DIR] [--linux-build DIR] [unittest names...]
        packages.py --dist DIR --version TEXT --unpack DIR
 The second form unpacks the zip into DIR/zip and the .deb into DIR/deb-root, for
 the end-to-end suite to run the programs from there. Both exit with 77 when the
@@ -9,13 +10,16 @@ packages are not made (cmake --workflow --preset release makes them).
 """
 
 import argparse
+import calendar
 import hashlib
+import io
 import os
 import re
 import shutil
 import struct
 import subprocess
 import sys
+import tarfile
 import tempfile
 import unittest
 import zipfile
@@ -144,6 +148,147 @@ class ReproducibleBuildTest(unittest.TestCase):
         with open(os.path.join(folder, "countdown.exe"), "rb") as built:
             self.assertEqual(sha256(built.read()), sha256(shipped))
 
+    def test_a_build_in_another_folder_gives_the_same_linux_program(self):
+        # The linux preset's program, stripped as the package strips it.
+        built = os.path.join(OPTIONS.linux_build or "", "countdown")
+        if not os.path.exists(built):
+            self.skipTest(f"no Linux build at {OPTIONS.linux_build}")
+        subprocess.run(["cmake", "--build", OPTIONS.linux_build, "--target", "countdown"],
+                       check=True, stdout=subprocess.DEVNULL)
+        with tempfile.TemporaryDirectory() as scratch:
+            stripped = os.path.join(scratch, "countdown")
+            subprocess.run(["strip", "-o", stripped, built], check=True)
+            with open(stripped, "rb") as program:
+                self.assertEqual(sha256(program.read()), sha256(packaged_linux_program()))
+
+
+def packaged_linux_program():
+    listing = subprocess.run(["dpkg-deb", "--fsys-tarfile", in_dist(deb_name())],
+                             capture_output=True, check=True).stdout
+    with tarfile.open(fileobj=io.BytesIO(listing)) as data:
+        return data.extractfile("./usr/bin/countdown").read()
+
+
+def commit_time():
+    """The time of the commit the sources are at, or None outside a git checkout."""
+    run = subprocess.run(["git", "-C", OPTIONS.source, "log", "-1", "--format=%ct"],
+                         capture_output=True, text=True)
+    return int(run.stdout) if run.returncode == 0 and run.stdout.strip() else None
+
+
+def ar_members(path):
+    """(name, time, uid, gid, mode, data) of each member of an ar archive."""
+    with open(path, "rb") as archive:
+        data = archive.read()
+    if not data.startswith(b"!<arch>\n"):
+        raise AssertionError(f"{path} is not an ar archive")
+    members, at = [], 8
+    while at < len(data):
+        header = data[at:at + 60].decode("ascii")
+        size = int(header[48:58])
+        members.append((header[:16].rstrip().rstrip("/"), int(header[16:28]), int(header[28:34]),
+                        int(header[34:40]), header[40:48].rstrip(),
+                        data[at + 60:at + 60 + size]))
+        at += 60 + size + size % 2
+    return members
+
+
+def packaged_files():
+    """(where, content) of every file inside the zip and the .deb, uncompressed."""
+    with zipfile.ZipFile(in_dist(zip_name())) as archive:
+        for entry in archive.infolist():
+            yield f"{zip_name()}:{entry.filename}", archive.read(entry)
+    for name, _, _, _, _, data in ar_members(in_dist(deb_name())):
+        if not name.endswith(".tar.gz"):
+            yield f"{deb_name()}:{name}", data
+            continue
+        with tarfile.open(fileobj=io.BytesIO(data)) as tar:
+            for member in tar.getmembers():
+                if member.isfile():
+                    yield (f"{deb_name()}:{name}:{member.name}",
+                           tar.extractfile(member).read())
+
+
+class ReproduciblePackagesTest(unittest.TestCase):
+    """Every file in dist/ made again from the same build, elsewhere and otherwise: in
+    other folders, a year later, in another time zone and locale, with a umask that
+    gives nobody else anything. It must be the same, byte for byte; where it is not,
+    diffoscope says what differs inside."""
+
+    @classmethod
+    def setUpClass(cls):
+        if not OPTIONS.release_build or not os.path.exists(
+                os.path.join(OPTIONS.release_build, "CPackConfig.cmake")):
+            raise unittest.SkipTest(f"no release build at {OPTIONS.release_build}")
+        cls.scratch = tempfile.mkdtemp(prefix="countdown-second-packaging-")
+        cls.again = os.path.join(cls.scratch, "dist")
+        environment = dict(os.environ, TZ="Pacific/Kiritimati", LC_ALL="C", LANG="C")
+        environment.pop("SOURCE_DATE_EPOCH", None)
+        subprocess.run(["faketime", "-f", "+400d", "cpack",
+                        "--config", os.path.join(OPTIONS.release_build, "CPackConfig.cmake"),
+                        "-B", os.path.join(cls.scratch, "packaging"),
+                        "-D", f"CPACK_COUNTDOWN_DIST={cls.again}"],
+                       env=environment, preexec_fn=lambda: os.umask(0o077), check=True,
+                       stdout=subprocess.DEVNULL)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.scratch, ignore_errors=True)
+
+    def differences(self, first, second):
+        if not shutil.which("diffoscope"):
+            return "(diffoscope is not installed: no account of the differences)"
+        run = subprocess.run(["diffoscope", "--no-progress", first, second],
+                             capture_output=True, text=True)
+        return run.stdout[-20000:] + run.stderr[-2000:]
+
+    def test_every_file_made_again_elsewhere_and_otherwise_is_the_same(self):
+        self.assertEqual(sorted(os.listdir(self.again)), sorted(os.listdir(OPTIONS.dist)))
+        for name in sorted(os.listdir(OPTIONS.dist)):
+            with self.subTest(name):
+                first, second = in_dist(name), os.path.join(self.again, name)
+                with open(first, "rb") as one, open(second, "rb") as other:
+                    if sha256(one.read()) != sha256(other.read()):
+                        self.fail(f"{name} differs:\n{self.differences(first, second)}")
+
+    def test_every_time_inside_the_packages_is_the_commits(self):
+        epoch = commit_time()
+        if epoch is None:
+            self.skipTest("not a git checkout: no commit time to compare with")
+        with zipfile.ZipFile(in_dist(zip_name())) as archive:
+            for entry in archive.infolist():
+                # DOS times, in UTC, to two seconds.
+                stamp = calendar.timegm(entry.date_time + (0, 0, 0))
+                self.assertEqual(stamp, epoch - epoch % 2,
+                                 f"{entry.filename}: not the time of the commit the sources "
+                                 f"are at (is dist/ from an earlier one?)")
+        for name, stamp, uid, gid, mode, data in ar_members(in_dist(deb_name())):
+            self.assertEqual((name, stamp, uid, gid, mode), (name, epoch, 0, 0, "100644"))
+            if name.endswith(".tar.gz"):
+                with tarfile.open(fileobj=io.BytesIO(data)) as tar:
+                    for member in tar.getmembers():
+                        self.assertEqual((member.name, member.mtime), (member.name, epoch))
+
+    def test_nothing_says_who_made_them_or_where(self):
+        with zipfile.ZipFile(in_dist(zip_name())) as archive:
+            for entry in archive.infolist():
+                self.assertEqual(entry.create_system, 3, entry.filename)  # Unix
+                self.assertIn(entry.external_attr >> 16, (0o100644, 0o100755), entry.filename)
+        for name, _, _, _, _, data in ar_members(in_dist(deb_name())):
+            if name.endswith(".tar.gz"):
+                with tarfile.open(fileobj=io.BytesIO(data)) as tar:
+                    for member in tar.getmembers():
+                        self.assertEqual((member.uname, member.gname, member.uid, member.gid),
+                                         ("root", "root", 0, 0), member.name)
+                        if member.isdir():
+                            self.assertEqual(member.mode, 0o755, member.name)
+        # Neither the source folder nor the build folder appears in any file inside.
+        folders = [os.fsencode(os.path.realpath(folder))
+                   for folder in (OPTIONS.source, OPTIONS.release_build) if folder]
+        for name, data in packaged_files():
+            for folder in folders:
+                self.assertNotIn(folder, data, name)
+
 
 class DebTest(unittest.TestCase):
     """The Debian package: what dpkg-deb says of it."""
@@ -250,6 +395,10 @@ def main():
     parser.add_argument("--unpack")
     parser.add_argument("--windows-build", help="a build folder of the Windows program "
                         "other than the release's own")
+    parser.add_argument("--linux-build", help="a build folder of the Linux program other "
+                        "than the release's own")
+    parser.add_argument("--release-build", help="the release's build folder, whose "
+                        "packaging is done again")
     args, rest = parser.parse_known_args()
     OPTIONS.__dict__.update(vars(args))
     OPTIONS.source = os.path.abspath(OPTIONS.source)
