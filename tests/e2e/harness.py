@@ -89,6 +89,7 @@ class Display:
         if self.wm_state:
             self.wm_state.kill()
             self.wm_state.wait()
+            self.wm_state.stdout.close()
         self.process.terminate()
         self.process.wait(timeout=10)
 
@@ -436,6 +437,11 @@ class Run:
 
     def running(self):
         return self.process.poll() is None
+
+    def close(self):
+        """Stops the program and lets go of what it wrote to standard error."""
+        self.stop()
+        self.errors.close()
 
     def stop(self):
         """Kills the program but lets faketime end by itself: only then does it

@@ -143,7 +143,7 @@ class ProgramTest(unittest.TestCase):
         # Cleanups run last first: stop the program, then let its windows go.
         self.addCleanup(lambda: harness.wait_for(
             lambda: not harness.program_windows(self.display), 10, what="windows to go"))
-        self.addCleanup(run.stop)
+        self.addCleanup(run.close)
         window = run.main_window()
         self.main = window
         self.main_origin = self.display.geometry(window)[:2]
@@ -929,6 +929,7 @@ class SurroundingsTest(ProgramTest):
         # Where a bus exists the program is on it, where a screen reader finds it.
         daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(daemon.stdout.close)
         self.addCleanup(daemon.wait, 10)
         self.addCleanup(daemon.terminate)
         address = daemon.stdout.readline().strip()
@@ -1245,13 +1246,16 @@ def main():
     result = unittest.main(module=__name__, argv=[sys.argv[0]] + rest, exit=False,
                            verbosity=2).result
     failed = len({id(test) for test, _ in result.failures + result.errors})
-    skipped = len(result.skipped)
+    # A class skipped as a whole (in setUpClass) is one entry, for tests that never ran.
+    skipped = sum(1 for test, _ in result.skipped if isinstance(test, unittest.TestCase))
+    skipped_classes = len(result.skipped) - skipped
     known = len(result.expectedFailures)
     # A known failure that passes fails the run: the mark has to go.
     unexpected = len(result.unexpectedSuccesses)
     passed = result.testsRun - failed - skipped - known - unexpected
     print(f"{passed} passed, {failed + unexpected} failed, {skipped} skipped"
-          + (f", {known} failed as known" if known else ""))
+          + (f", {known} failed as known" if known else "")
+          + (f", {skipped_classes} classes skipped whole" if skipped_classes else ""))
     return 0 if result.wasSuccessful() else 1
 
 
