@@ -7,6 +7,7 @@
 #include "platform/linux_start/font_config_preload.h"
 #include "platform/linux_start/session_bus.h"
 #include "platform/linux_start/start_guard.h"
+#include "platform/qt/desktop_entry.h"
 #include "platform/qt/local_date.h"
 #include "platform/qt/qt_backend.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     QApplication application(qtArgc, qtArgv);
     fonts.Wait();
     guard.reset();  // Qt has started: what it said goes out
+    platform::qt::NameWindowsAfterDesktopEntry(COUNTDOWN_APP_ID);
     platform::qt::QtBackend backend(application);
     app::Program program(backend, [] { return app::TodayText(platform::qt::ReadLocalDate()); });
     return program.Run();

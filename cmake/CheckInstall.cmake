@@ -40,3 +40,7 @@ file(READ ${PREFIX}/share/applications/${APP_ID}.desktop desktop)
 if(NOT desktop MATCHES "\nName=Velmora: The Ombrelith Countdown\n")
     message(FATAL_ERROR "the desktop entry's name is wrong")
 endif()
+# The running windows' class (WM_CLASS) is the entry's id.
+if(NOT desktop MATCHES "\nStartupWMClass=${APP_ID}\n")
+    message(FATAL_ERROR "the desktop entry names no StartupWMClass=${APP_ID}")
+endif()

@@ -139,6 +139,16 @@ class Display:
     def properties(self, window):
         return self.run("xprop", "-id", str(window))
 
+    def wm_class(self, window):
+        """The window's WM_CLASS: its instance and its class, as a dock reads them to
+        find the window's desktop entry."""
+        from Xlib import display
+        connection = display.Display(self.name)
+        try:
+            return connection.create_resource_object("window", window).get_wm_class()
+        finally:
+            connection.close()
+
     def window_icons(self, window):
         """The window's icons from _NET_WM_ICON, by size, as lists of ARGB values."""
         from Xlib import Xatom, display

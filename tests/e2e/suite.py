@@ -138,8 +138,8 @@ class ProgramTest(unittest.TestCase):
                 self.doCleanups()
         raise AssertionError("the program did not start three times running")
 
-    def start_once(self, date, **run_options):
-        run = harness.Run(self.build, self.display, date, **run_options)
+    def start_once(self, date, build=None, **run_options):
+        run = harness.Run(build or self.build, self.display, date, **run_options)
         # Cleanups run last first: stop the program, then let its windows go.
         self.addCleanup(lambda: harness.wait_for(
             lambda: not harness.program_windows(self.display), 10, what="windows to go"))
@@ -475,6 +475,58 @@ class NativeWindowStateTest(ProgramTest):
         about = self.open_about()
         self.assert_borderless(about)
         self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR", self.display.properties(about))
+
+    def test_windows_name_the_desktop_entry_as_their_class(self):
+        # A dock shows a window under the entry whose StartupWMClass is the class in
+        # its WM_CLASS, or whose id is that class, with the entry's name and icon.
+        entry = desktop_entry()
+        entry_id = os.path.basename(entry)[:-len(".desktop")]
+        self.assertEqual(desktop_entry_keys(entry).get("StartupWMClass"), entry_id)
+        with tempfile.TemporaryDirectory() as folder:
+            # The instance is the name the program was started under, as X11 has it;
+            # the class stays.
+            link = os.path.join(folder, "velmora")
+            os.symlink(OPTIONS.program, link)
+            for program in [OPTIONS.program, link]:
+                with self.subTest(program=program):
+                    name = os.path.basename(program)
+                    run = self.start("05-21-1999",
+                                     build=harness.Build(name, program, dpi=OPTIONS.dpi))
+                    try:
+                        windows = [self.main, self.display.wait_visible(NOTICE_CAPTION),
+                                   self.open_about()]
+                        for window in windows:
+                            self.assertEqual(self.display.wm_class(window), (name, entry_id))
+                    finally:
+                        run.stop()
+                        harness.wait_for(lambda: not harness.program_windows(self.display),
+                                         10, what="windows to go")
+
+
+def desktop_entry():
+    """The desktop entry made with the Linux program: in its build folder, the one the
+    build wrote (app/linux/); beside an installed or unpacked program, the one in its
+    prefix's share/applications/."""
+    folder = os.path.dirname(OPTIONS.program)
+    found = (glob.glob(os.path.join(folder, "app", "linux", "*.desktop"))
+             + glob.glob(os.path.join(folder, "..", "share", "applications", "*.desktop")))
+    if len(found) != 1:
+        raise AssertionError(f"not one desktop entry beside {OPTIONS.program}: {found}")
+    return found[0]
+
+
+def desktop_entry_keys(path):
+    """The keys of a desktop entry's [Desktop Entry] group and their values."""
+    keys, group = {}, None
+    with open(path, encoding="utf-8") as entry:
+        for line in entry:
+            line = line.strip()
+            if line.startswith("["):
+                group = line
+            elif group == "[Desktop Entry]" and "=" in line and not line.startswith("#"):
+                key, value = line.split("=", 1)
+                keys[key.strip()] = value.strip()
+    return keys
 
 
 class ScreenReaderTest(ProgramTest):
