@@ -13,7 +13,8 @@ set(expected
     bin/countdown
     share/applications/${APP_ID}.desktop
     share/metainfo/${APP_ID}.metainfo.xml
-    share/icons/hicolor/32x32/apps/${APP_ID}.png)
+    share/icons/hicolor/32x32/apps/${APP_ID}.png
+    share/man/man1/countdown.1.gz)
 file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
 list(SORT installed)
 list(SORT expected)
@@ -31,6 +32,21 @@ function(run_check)
 endfunction()
 run_check(desktop-file-validate ${PREFIX}/share/applications/${APP_ID}.desktop)
 run_check(appstreamcli validate --no-net ${PREFIX}/share/metainfo/${APP_ID}.metainfo.xml)
+
+# The manual page as man formats it for a reader, with every warning groff has;
+# any warning fails, as it does for lintian.
+set(page ${PREFIX}/share/man/man1/countdown.1.gz)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 MANROFFSEQ= MANWIDTH=80
+                        man --warnings -E UTF-8 -l -Tutf8 -Z ${page}
+                RESULT_VARIABLE failed OUTPUT_QUIET ERROR_VARIABLE warnings)
+if(failed OR NOT warnings STREQUAL "")
+    message(FATAL_ERROR "man finds fault with ${page}:\n${warnings}")
+endif()
+# apropos and whatis read its NAME line.
+execute_process(COMMAND lexgrog ${page} OUTPUT_VARIABLE whatis RESULT_VARIABLE failed)
+if(failed OR NOT whatis MATCHES "\"countdown - [^\"]+\"")
+    message(FATAL_ERROR "the manual page's NAME line is not one whatis reads: ${whatis}")
+endif()
 
 file(READ ${PREFIX}/share/metainfo/${APP_ID}.metainfo.xml metainfo)
 if(NOT metainfo MATCHES "<release version=\"2.05\"")

@@ -11,6 +11,7 @@ packages are not made (cmake --workflow --preset release makes them).
 
 import argparse
 import calendar
+import gzip
 import hashlib
 import io
 import os
@@ -162,11 +163,15 @@ class ReproducibleBuildTest(unittest.TestCase):
                 self.assertEqual(sha256(program.read()), sha256(packaged_linux_program()))
 
 
-def packaged_linux_program():
+def packaged_file(path):
     listing = subprocess.run(["dpkg-deb", "--fsys-tarfile", in_dist(deb_name())],
                              capture_output=True, check=True).stdout
     with tarfile.open(fileobj=io.BytesIO(listing)) as data:
-        return data.extractfile("./usr/bin/countdown").read()
+        return data.extractfile(path).read()
+
+
+def packaged_linux_program():
+    return packaged_file("./usr/bin/countdown")
 
 
 def commit_time():
@@ -333,9 +338,21 @@ class DebTest(unittest.TestCase):
             f"./usr/share/applications/{app_id}.desktop": "-rw-r--r--",
             f"./usr/share/metainfo/{app_id}.metainfo.xml": "-rw-r--r--",
             f"./usr/share/icons/hicolor/32x32/apps/{app_id}.png": "-rw-r--r--",
+            "./usr/share/man/man1/countdown.1.gz": "-rw-r--r--",
             "./usr/share/doc/countdown/copyright": "-rw-r--r--",
             "./usr/share/doc/countdown/changelog.gz": "-rw-r--r--",
         })
+
+    def test_its_manual_page_is_of_this_version_and_compressed_without_a_name_or_time(self):
+        data = packaged_file("./usr/share/man/man1/countdown.1.gz")
+        # The gzip header: deflate, no flags (so no file name), no time, and the
+        # extra flags of the most compression, as Debian asks.
+        method, flags, stamp, extra = struct.unpack_from("<BBIB", data, 2)
+        self.assertEqual((data[:2], method, flags, stamp, extra), (b"\x1f\x8b", 8, 0, 0, 2))
+        page = gzip.decompress(data).decode("utf-8")
+        self.assertRegex(page, rf'(?m)^\.TH COUNTDOWN 1 \d{{4}}-\d\d-\d\d '
+                               rf'"countdown {re.escape(OPTIONS.version)}" ')
+        self.assertIn(PRODUCT_NAME, page)
 
 
 class LintianTest(unittest.TestCase):
