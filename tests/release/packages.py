@@ -158,7 +158,8 @@ class ReproducibleBuildTest(unittest.TestCase):
                        check=True, stdout=subprocess.DEVNULL)
         with tempfile.TemporaryDirectory() as scratch:
             stripped = os.path.join(scratch, "countdown")
-            subprocess.run(["strip", "-o", stripped, built], check=True)
+            subprocess.run(["strip", "--remove-section=.comment", "-o", stripped, built],
+                           check=True)
             with open(stripped, "rb") as program:
                 self.assertEqual(sha256(program.read()), sha256(packaged_linux_program()))
 
