@@ -32,12 +32,11 @@ OPTIONS = argparse.Namespace()
 
 PRODUCT_NAME = "Velmora: The Ombrelith Countdown"
 LARGEST_EXE = 400 * 1024
-# lintian warnings the package is known to draw, and why they stay.
-ACCEPTED_LINTIAN_WARNINGS = {
-    # The program takes no options and prints nothing; its desktop entry and
-    # AppStream metadata say what it is.
-    "no-manual-page",
-}
+# The warnings and information tags of lintian that the package may draw, each with
+# why it stays; any other fails. None stays: each one lintian has given was a fault of
+# the package's own (no manual page, a desktop entry without keywords, the compiler's
+# .comment left in the stripped program), and so is any new one until shown otherwise.
+ACCEPTED_LINTIAN_TAGS = {}
 
 
 def stand_in_font_packages():
@@ -370,7 +369,14 @@ class LintianTest(unittest.TestCase):
         self.assertEqual([tag for level, tag in self.tags if level == "E"], [])
         self.assertEqual(self.lintian.returncode, 0, self.lintian.stderr)
         self.assertLessEqual({tag for level, tag in self.tags if level == "W"},
-                             ACCEPTED_LINTIAN_WARNINGS)
+                             set(ACCEPTED_LINTIAN_TAGS))
+
+    def test_lintian_gives_no_information_but_the_accepted(self):
+        self.assertLessEqual({tag for level, tag in self.tags if level == "I"},
+                             set(ACCEPTED_LINTIAN_TAGS))
+        # Every line it wrote is a tag read above: none goes unread.
+        lines = [line for line in self.lintian.stdout.splitlines() if line.strip()]
+        self.assertEqual(len(lines), len(self.tags), lines)
 
     def test_lintian_misses_no_hardening(self):
         self.assertEqual([tag for _, tag in self.tags if tag.startswith("hardening-")], [])
