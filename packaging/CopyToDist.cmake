@@ -2,6 +2,10 @@
 # package, normalised, into dist/ in place of any earlier one of its kind, and lists the
 # SHA-256 of every file there in SHA256SUMS, as `sha256sum -c` reads it.
 
+# The External generator (the MSI) also lists the JSON that describes its
+# staging, which is no package.
+list(FILTER CPACK_PACKAGE_FILES EXCLUDE REGEX "\\.json$")
+
 # Owners and permissions that cpack takes from whoever runs it become root's and
 # rw-r--r--, so that the package depends on nothing but the sources.
 execute_process(COMMAND ${CPACK_COUNTDOWN_PYTHON}

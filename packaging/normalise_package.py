@@ -10,7 +10,9 @@ Usage: normalise_package.py PACKAGE...
   the permissions of its temporary files, which follow the umask; they become
   rw-r--r--, as dpkg-deb writes them.
 
-Both are changed in place, byte for byte the same size; nothing else moves.
+- A .msi: nothing; make_msi.py writes nothing of the machine into it.
+
+The first two are changed in place, byte for byte the same size; nothing else moves.
 """
 
 import struct
@@ -86,8 +88,10 @@ def main(paths):
             normalise_zip(data)
         elif path.endswith(".deb"):
             normalise_deb(data)
+        elif path.endswith(".msi"):
+            continue
         else:
-            raise SystemExit(f"{path}: neither a .zip nor a .deb")
+            raise SystemExit(f"{path}: not a .zip, .deb or .msi")
         assert len(data) == size
         with open(path, "r+b") as package:
             package.write(data)

@@ -23,11 +23,13 @@ if [ ${#COUNTDOWN_FONT_PACKAGES[@]} -eq 0 ]; then
 fi
 
 # Making the release packages (dpkg-shlibdeps and the file tool for the .deb's
-# dependencies, python3 to take the maker's owner and umask out of them) and
-# checking them; hardening-check (devscripts) reads what hardening the Linux
-# program carries; diffoscope says what differs inside two makings that should
-# be the same.
-COUNTDOWN_RELEASE_PACKAGES=(dpkg-dev file python3 lintian devscripts diffoscope-minimal)
+# dependencies, python3 to take the maker's owner and umask out of them, wixl for
+# the Windows installer) and checking them; hardening-check (devscripts) reads
+# what hardening the Linux program carries; diffoscope says what differs inside
+# two makings that should be the same; msitools reads the installer.
+COUNTDOWN_RELEASE_PACKAGES=(
+    dpkg-dev file python3 wixl lintian devscripts diffoscope-minimal msitools
+)
 
 # Running the Windows program on Linux.
 COUNTDOWN_WINE_PACKAGES=(wine wine64)

@@ -390,12 +390,16 @@ class HardeningTest(unittest.TestCase):
                              {})
 
 
+def msi_name():
+    return f"countdown-{OPTIONS.version}-windows-x64.msi"
+
+
 class ChecksumsTest(unittest.TestCase):
-    def test_sha256sums_lists_both_packages_with_their_sums(self):
+    def test_sha256sums_lists_every_package_with_its_sum(self):
         with open(in_dist("SHA256SUMS")) as file:
             lines = file.read().splitlines()
         expected = []
-        for name in sorted([zip_name(), deb_name()]):
+        for name in sorted([zip_name(), msi_name(), deb_name()]):
             with open(in_dist(name), "rb") as package:
                 expected.append(f"{sha256(package.read())}  {name}")
         # Whatever order the file lists them in: sorted lines sort by their sums.
