@@ -8,6 +8,7 @@ execute_process(COMMAND ${CPACK_COUNTDOWN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/make
                         --program ${CPACK_TEMPORARY_DIRECTORY}/countdown.exe
                         --icon ${CPACK_COUNTDOWN_ICON}
                         --version ${CPACK_COUNTDOWN_MSI_VERSION}
+                        --display-version ${CPACK_PACKAGE_VERSION}
                         --name ${CPACK_COUNTDOWN_PRODUCT_NAME}
                         --publisher ${CPACK_PACKAGE_VENDOR}
                         --source-date-epoch ${CPACK_COUNTDOWN_SOURCE_DATE_EPOCH}

@@ -3,7 +3,7 @@
 countdown.wxs beside this script, the same bytes from the same inputs.
 
 Usage: make_msi.py [--wixl PATH] --program EXE --icon ICO --version MAJOR.MINOR.REVISION
-                   --name NAME --publisher NAME --source-date-epoch SECONDS
+                   [--display-version TEXT] --name NAME --publisher NAME --source-date-epoch SECONDS
                    --output MSI [--source WXS]
 
 Windows Installer tells products apart by codes, which wixl would draw at random;
@@ -82,6 +82,7 @@ def make(args):
             "FolderName": file_name(args.name),
             "Publisher": args.publisher,
             "Version": args.version,
+            "DisplayVersion": args.display_version or args.version,
             "Program": "countdown.exe",
             "Icon": "countdown.ico",
         }
@@ -118,6 +119,8 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--icon", required=True)
     parser.add_argument("--version", required=True)
+    parser.add_argument("--display-version", help="the version as people read it, for the "
+                        "list of installed programs (default: --version)")
     parser.add_argument("--name", required=True)
     parser.add_argument("--publisher", required=True)
     parser.add_argument("--source-date-epoch", type=int, required=True)

@@ -46,6 +46,7 @@ UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
 INSTALLER_PRODUCTS = r"HKEY_CURRENT_USER\Software\Microsoft\Installer\Products"
 # A version older than the release's, and a time for its making.
 OLDER_VERSION = "0.9.0"
+OLDER_DISPLAY_VERSION = "0.90"
 OLDER_TIME = 946684800  # 2000-01-01
 
 # What a look at the prefix before the install and after the uninstall leaves
@@ -454,6 +455,7 @@ class InstallTest(WineTest):
                 program.write(cls.older_program)
             header = version_header()
             subprocess.run(["/usr/bin/python3", MAKE_MSI, "--version", OLDER_VERSION,
+                            "--display-version", OLDER_DISPLAY_VERSION,
                             "--program", os.path.join(folder, "countdown.exe"),
                             "--icon", os.path.join(SOURCE, "assets", "countdown.ico"),
                             "--name", header["COUNTDOWN_PRODUCT_NAME"],
@@ -497,7 +499,8 @@ class InstallTest(WineTest):
         entry = our_entries(self.after_upgrade)[key]
         self.assertEqual(entry["DisplayName"], PRODUCT_NAME)
         self.assertEqual(entry["Publisher"], self.properties["Manufacturer"])
-        self.assertEqual(entry["DisplayVersion"], msi_version())
+        # As people read it, as in the packages' names.
+        self.assertEqual(entry["DisplayVersion"], OPTIONS.version)
         self.assertEqual(entry["DisplayIcon"], windows_path(installed_program()))
         self.assertEqual(entry["UninstallString"], f"MsiExec.exe /X{code}")
 
@@ -506,10 +509,12 @@ class InstallTest(WineTest):
         # The older version was there, with its own program and entry ...
         self.assertEqual(self.older_installed, self.older_program)
         self.assertEqual([entry["DisplayVersion"]
-                          for entry in our_entries(self.after_older).values()], [OLDER_VERSION])
+                          for entry in our_entries(self.after_older).values()],
+                         [OLDER_DISPLAY_VERSION])
         # ... and nothing of it is left: one entry, one product, the new program.
         self.assertEqual([entry["DisplayVersion"]
-                          for entry in our_entries(self.after_upgrade).values()], [msi_version()])
+                          for entry in our_entries(self.after_upgrade).values()],
+                         [OPTIONS.version])
         self.assertEqual(len(products(self.after_upgrade)[PRODUCT_NAME]), 1)
         self.assertEqual(sha256(self.program), sha256(zipped_exe()))
 
