@@ -16,7 +16,6 @@ a step finds nothing installed before it.
 
 import argparse
 import calendar
-import hashlib
 import json
 import os
 import re
@@ -28,9 +27,8 @@ import tempfile
 import time
 import unittest
 import uuid
-import zipfile
 
-OPTIONS = argparse.Namespace()
+from dist import OPTIONS, commit_time, in_dist, msi_name, sha256, zip_name, zipped_exe
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -80,27 +78,6 @@ INSTALLER_TREES = [
 ]
 
 
-def msi_name():
-    return f"countdown-{OPTIONS.version}-windows-x64.msi"
-
-
-def zip_name():
-    return f"countdown-{OPTIONS.version}-windows-x64.zip"
-
-
-def in_dist(name):
-    return os.path.join(OPTIONS.dist, name)
-
-
-def sha256(data):
-    return hashlib.sha256(data).hexdigest()
-
-
-def zipped_exe():
-    with zipfile.ZipFile(in_dist(zip_name())) as archive:
-        return archive.read("countdown.exe")
-
-
 def version_header():
     """The text and number macros of app/version.h."""
     with open(os.path.join(SOURCE, "app", "version.h"), encoding="utf-8") as header:
@@ -132,12 +109,6 @@ def summary(path):
     text = subprocess.run(["msiinfo", "suminfo", path], capture_output=True, text=True,
                           check=True, env=dict(os.environ, TZ="UTC", LC_ALL="C")).stdout
     return dict(line.split(": ", 1) for line in text.splitlines() if ": " in line)
-
-
-def commit_time():
-    run = subprocess.run(["git", "-C", SOURCE, "log", "-1", "--format=%ct"],
-                         capture_output=True, text=True)
-    return int(run.stdout) if run.returncode == 0 and run.stdout.strip() else None
 
 
 class PackageTest(unittest.TestCase):
@@ -187,7 +158,7 @@ class PackageTest(unittest.TestCase):
         self.assertNotIn(package, (upgrade, product))
 
     def test_its_times_are_the_commits(self):
-        epoch = commit_time()
+        epoch = commit_time(SOURCE)
         if epoch is None:
             self.skipTest("not a git checkout: no commit time to compare with")
         info = summary(self.msi)

@@ -12,7 +12,6 @@ packages are not made (cmake --workflow --preset release makes them).
 import argparse
 import calendar
 import gzip
-import hashlib
 import io
 import os
 import re
@@ -28,7 +27,8 @@ import zipfile
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "hardening"))
 import hardening  # noqa: E402  (beside this folder)
 
-OPTIONS = argparse.Namespace()
+from dist import (OPTIONS, commit_time, deb_name, in_dist, msi_name, sha256,  # noqa: E402
+                  zip_name, zipped_exe)
 
 PRODUCT_NAME = "Velmora: The Ombrelith Countdown"
 LARGEST_EXE = 400 * 1024
@@ -52,29 +52,6 @@ def stand_in_font_packages():
     if not first:
         raise RuntimeError(f"{table} lists no font stand-ins")
     return sorted(set(first.values()))
-
-
-def zip_name():
-    return f"countdown-{OPTIONS.version}-windows-x64.zip"
-
-
-def deb_name():
-    architecture = subprocess.run(["dpkg", "--print-architecture"], capture_output=True,
-                                  text=True, check=True).stdout.strip()
-    return f"countdown_{OPTIONS.version}_{architecture}.deb"
-
-
-def in_dist(name):
-    return os.path.join(OPTIONS.dist, name)
-
-
-def sha256(data):
-    return hashlib.sha256(data).hexdigest()
-
-
-def zipped_exe():
-    with zipfile.ZipFile(in_dist(zip_name())) as archive:
-        return archive.read("countdown.exe")
 
 
 class PortableExecutable:
@@ -174,13 +151,6 @@ def packaged_linux_program():
     return packaged_file("./usr/bin/countdown")
 
 
-def commit_time():
-    """The time of the commit the sources are at, or None outside a git checkout."""
-    run = subprocess.run(["git", "-C", OPTIONS.source, "log", "-1", "--format=%ct"],
-                         capture_output=True, text=True)
-    return int(run.stdout) if run.returncode == 0 and run.stdout.strip() else None
-
-
 def ar_members(path):
     """(name, time, uid, gid, mode, data) of each member of an ar archive."""
     with open(path, "rb") as archive:
@@ -257,7 +227,7 @@ class ReproduciblePackagesTest(unittest.TestCase):
                         self.fail(f"{name} differs:\n{self.differences(first, second)}")
 
     def test_every_time_inside_the_packages_is_the_commits(self):
-        epoch = commit_time()
+        epoch = commit_time(OPTIONS.source)
         if epoch is None:
             self.skipTest("not a git checkout: no commit time to compare with")
         with zipfile.ZipFile(in_dist(zip_name())) as archive:
@@ -388,10 +358,6 @@ class HardeningTest(unittest.TestCase):
             subprocess.run(["dpkg-deb", "-x", in_dist(deb_name()), root], check=True)
             self.assertEqual(hardening.missing_features(os.path.join(root, "usr/bin/countdown")),
                              {})
-
-
-def msi_name():
-    return f"countdown-{OPTIONS.version}-windows-x64.msi"
 
 
 class ChecksumsTest(unittest.TestCase):
