@@ -483,6 +483,17 @@ TEST_F(BackendConformance, AWindowMovedByTheSystemKeepsItsNewCentreThroughADpiCh
                                       moved.y + before.height / 2 - after.height / 2}));
 }
 
+// Minimised, a window stands nowhere a user sees (Windows parks it far off the
+// screen): the engine keeps the place it had, for the next layout to keep.
+TEST_F(BackendConformance, AMinimisedWindowKeepsItsPlace) {
+    design_.placement.centred = true;
+    TestForm& form = Shown();
+    const Point shown = form.Position();
+    EXPECT_EQ(TheDriver().Minimise(form), shown);
+    TheDriver().Restore(form);
+    EXPECT_EQ(form.Position(), shown);
+}
+
 TEST_F(BackendConformance, AReadersActionClicksThroughTheSameDispatchAsTheMouse) {
     TestForm& form = Shown();
     const AccessibleWindow model = DescribeForReaders(form);

@@ -128,6 +128,10 @@ public:
     // when the user drags it onto another monitor; false where the backend does
     // not report such a move yet.
     virtual bool Move(forms::Form& form, forms::Point screen) = 0;
+    // The user minimises the window; returns where the engine then has it, before the
+    // window is restored.
+    virtual forms::Point Minimise(forms::Form& form) = 0;
+    virtual void Restore(forms::Form& form) = 0;
 
     // The window first, then its children in the order the platform gives them.
     virtual std::vector<ReaderView> Read(forms::Form& form) = 0;

@@ -217,6 +217,17 @@ public:
         return true;
     }
 
+    forms::Point Minimise(forms::Form& form) override {
+        Window(form).showMinimized();
+        QApplication::processEvents();
+        return form.Position();
+    }
+
+    void Restore(forms::Form& form) override {
+        Window(form).showNormal();
+        QApplication::processEvents();
+    }
+
     std::vector<ReaderView> Read(forms::Form& form) override {
         platform::qt::FormWindow& window = Window(form);
         const QPoint origin = window.mapToGlobal(QPoint(0, 0));

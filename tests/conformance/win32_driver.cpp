@@ -277,6 +277,19 @@ public:
         return true;
     }
 
+    forms::Point Minimise(forms::Form& form) override {
+        // As the title bar's button or the task bar does it: Windows parks a
+        // minimised window far off the screen.
+        ShowWindow(Handle(form), SW_MINIMIZE);
+        win32_.DispatchPending();
+        return form.Position();
+    }
+
+    void Restore(forms::Form& form) override {
+        ShowWindow(Handle(form), SW_RESTORE);
+        win32_.DispatchPending();
+    }
+
     std::vector<ReaderView> Read(forms::Form& form) override {
         win32_.DispatchPending();
         const HWND window = Handle(form);
