@@ -5,6 +5,7 @@
 #include "app/date_text.h"
 #include "app/program.h"
 #include "platform/linux_start/font_config_preload.h"
+#include "platform/linux_start/later_readers.h"
 #include "platform/linux_start/session_bus.h"
 #include "platform/linux_start/start_guard.h"
 #include "platform/qt/desktop_entry.h"
@@ -17,8 +18,10 @@ int main(int argc, char** argv) {
     char name[] = "countdown";
     char* qtArgv[] = {argc > 0 ? argv[0] : name, nullptr};
     int qtArgc = 1;
-    // These two may set the environment, so they come before any thread starts.
-    platform::linux_start::UseSessionBusIfThereIsOne();
+    // These may set the environment, so they come before any thread starts.
+    if (platform::linux_start::UseSessionBusIfThereIsOne()) {
+        platform::linux_start::JoinReadersThatStartLater();
+    }
     // Without a display Qt would abort: the guard ends the program with one line.
     std::optional<platform::linux_start::StartGuard> guard(std::in_place);
     // The font configuration loads on the other core while Qt connects to the display.
