@@ -185,7 +185,7 @@ void FormWindow::NotifyReaders(const forms::ReaderEvent& event) {
             break;
         }
         case forms::ReaderEventKind::Alert:
-            // AT-SPI readers announce an alert as it starts showing, which Qt
+            // AT-SPI readers announce a notification as it starts showing, which Qt
             // reports of every window it shows.
             break;
         case forms::ReaderEventKind::Focus:

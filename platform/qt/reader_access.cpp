@@ -34,7 +34,9 @@ QAccessible::Role RoleOf(forms::AccessibleRole role) {
         case forms::AccessibleRole::Window:
             return QAccessible::Window;
         case forms::AccessibleRole::Alert:
-            return QAccessible::AlertMessage;
+            // An alert that must be heard as it appears: AT-SPI readers (Orca among
+            // them) speak a newly shown notification, and say nothing of an alert.
+            return QAccessible::Notification;
         case forms::AccessibleRole::StaticText:
             return QAccessible::StaticText;
         case forms::AccessibleRole::Graphic:

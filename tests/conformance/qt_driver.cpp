@@ -47,7 +47,7 @@ std::string RoleName(QAccessible::Role role) {
     switch (role) {
         case QAccessible::Window:
             return "window";
-        case QAccessible::AlertMessage:
+        case QAccessible::Notification:  // the alert AT-SPI readers speak as it appears
             return "alert";
         case QAccessible::StaticText:
             return "static text";
@@ -85,8 +85,8 @@ void Hear(QAccessibleEvent* event) {
     }
     switch (event->type()) {
         case QAccessible::ObjectShow:
-            // What AT-SPI readers announce as an alert.
-            if (element->role() == QAccessible::AlertMessage) {
+            // What AT-SPI readers announce as it appears: a notification shown.
+            if (element->role() == QAccessible::Notification) {
                 heard->push_back({"alert", element->text(QAccessible::Name).toStdString()});
             }
             break;
