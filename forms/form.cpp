@@ -182,6 +182,14 @@ void Form::KeyDown(Key key, bool repeated) {
     if (!visible_ || repeated) {
         return;
     }
+    if (key == Key::KeypadEnter) {
+        // Orca's Where Am I: asked of the reader, it must not end the program. Enter
+        // and Space are no reader's commands, and stay the user's for everyone.
+        if (host_ && host_->ScreenReaderRunning()) {
+            return;
+        }
+        key = Key::Enter;
+    }
     // Enter clicks the default button; Space clicks the button that holds the focus,
     // and a window's push button holds it whenever the window is active.
     const std::optional<std::size_t> button = PushButtonIndex();

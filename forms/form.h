@@ -94,7 +94,9 @@ public:
     // keyboard focus; losing it cancels a press, as another window took over.
     void ActivationChanged(bool active);
     // Enter (default button) and Space click the button. A key held down clicks
-    // once: its repeats do nothing.
+    // once: its repeats do nothing. The keypad's Enter is Enter, but while a screen
+    // reader runs: then it is the reader's, which the platform may still hand on
+    // when the reader answers late.
     void KeyDown(Key key, bool repeated);
     void ButtonClicked();   // the native push button was clicked
     void CloseRequested();  // the system asks to close the window

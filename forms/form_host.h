@@ -43,6 +43,9 @@ public:
     // be, so that the reader's call returns at once: the host calls
     // form.DefaultAction(control) from there.
     virtual void PostDefaultAction(std::optional<std::size_t> control) = 0;
+    // Whether a screen reader runs in the user's session now, as the platform tells
+    // its programs. Asked only when it decides what a key means.
+    virtual bool ScreenReaderRunning() const = 0;
 };
 
 }  // namespace forms

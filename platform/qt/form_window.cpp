@@ -12,6 +12,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/native_push_button.h"
 #include "platform/qt/reader_access.h"
+#include "platform/qt/screen_reader_status.h"
 #include "platform/qt/skip_taskbar.h"
 
 namespace platform::qt {
@@ -30,8 +31,9 @@ Qt::WindowFlags FlagsFor(const forms::WindowDesign& design) {
 forms::Key ToKey(int key) {
     switch (key) {
         case Qt::Key_Return:
-        case Qt::Key_Enter:
             return forms::Key::Enter;
+        case Qt::Key_Enter:  // the keypad's
+            return forms::Key::KeypadEnter;
         case Qt::Key_Space:
             return forms::Key::Space;
         case Qt::Key_Escape:
@@ -202,6 +204,10 @@ void FormWindow::PostDefaultAction(std::optional<std::size_t> control) {
     // Delivered through event(), which keeps what the handler throws.
     QMetaObject::invokeMethod(
         this, [this, control] { form_.DefaultAction(control); }, Qt::QueuedConnection);
+}
+
+bool FormWindow::ScreenReaderRunning() const {
+    return SessionSaysAScreenReaderRuns();
 }
 
 bool FormWindow::event(QEvent* event) {

@@ -30,6 +30,7 @@ public:
     void PlaceFocus(forms::FocusHolder holder) override;
     void NotifyReaders(const forms::ReaderEvent& event) override;
     void PostDefaultAction(std::optional<std::size_t> control) override;
+    bool ScreenReaderRunning() const override;
 
     forms::Form& Form() const { return form_; }
     // Where what the form throws is kept, also from a reader's call.

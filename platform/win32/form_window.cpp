@@ -42,10 +42,11 @@ forms::Point ClientPoint(LPARAM lParam) {
     return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
 }
 
-forms::Key KeyOf(WPARAM virtualKey) {
+forms::Key KeyOf(WPARAM virtualKey, LPARAM lParam) {
     switch (virtualKey) {
         case VK_RETURN:
-            return forms::Key::Enter;
+            // Bit 24, the extended key: the keypad's Enter.
+            return (lParam & (1 << 24)) != 0 ? forms::Key::KeypadEnter : forms::Key::Enter;
         case VK_SPACE:
             return forms::Key::Space;
         case VK_ESCAPE:
@@ -204,6 +205,12 @@ void FormWindow::PostDefaultAction(std::optional<std::size_t> control) {
     }
 }
 
+bool FormWindow::ScreenReaderRunning() const {
+    // Windows readers switch this on while they run.
+    BOOL running = FALSE;
+    return SystemParametersInfoW(SPI_GETSCREENREADER, 0, &running, 0) && running;
+}
+
 LRESULT FormWindow::AccessibleObject(WPARAM flags) {
     if (!services_.readers.Load()) {
         return 0;  // no MSAA on this system: the reader gets the system's own object
@@ -268,7 +275,7 @@ LRESULT FormWindow::Translate(HWND window, UINT message, WPARAM wParam, LPARAM l
         case WM_KEYDOWN:
             // Keys reach the window itself only while its button (if any) lacks the
             // focus, so Space is never reported twice. Bit 30: the key was down before.
-            form_.KeyDown(KeyOf(wParam), (lParam & (1 << 30)) != 0);
+            form_.KeyDown(KeyOf(wParam, lParam), (lParam & (1 << 30)) != 0);
             return 0;
 
         case WM_CLOSE:

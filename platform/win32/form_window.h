@@ -42,6 +42,7 @@ public:
     void PlaceFocus(forms::FocusHolder holder) override;
     void NotifyReaders(const forms::ReaderEvent& event) override;
     void PostDefaultAction(std::optional<std::size_t> control) override;
+    bool ScreenReaderRunning() const override;
 
     HWND Handle() const { return window_.Get(); }
     HWND ButtonHandle() const { return button_.Get(); }

@@ -27,6 +27,8 @@ int QtKey(forms::Key key) {
     switch (key) {
         case forms::Key::Enter:
             return Qt::Key_Return;
+        case forms::Key::KeypadEnter:
+            return Qt::Key_Enter;
         case forms::Key::Space:
             return Qt::Key_Space;
         case forms::Key::Escape:
@@ -122,7 +124,8 @@ public:
         if (target == nullptr || target->window() != &Window(form)) {
             target = &Window(form);
         }
-        const int code = keypad && key == forms::Key::Enter ? Qt::Key_Enter : QtKey(key);
+        const int code =
+            keypad && key == forms::Key::Enter ? QtKey(forms::Key::KeypadEnter) : QtKey(key);
         const QString text = key == forms::Key::Space ? QStringLiteral(" ") : QString();
         const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
         for (int i = 0; i <= repeats; ++i) {

@@ -26,6 +26,7 @@ namespace {
 WPARAM VirtualKey(forms::Key key) {
     switch (key) {
         case forms::Key::Enter:
+        case forms::Key::KeypadEnter:  // told apart by the extended-key bit
             return VK_RETURN;
         case forms::Key::Space:
             return VK_SPACE;

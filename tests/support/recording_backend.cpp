@@ -44,6 +44,7 @@ public:
     void PostDefaultAction(std::optional<std::size_t> control) override {
         form_.DefaultAction(control);
     }
+    bool ScreenReaderRunning() const override { return backend_.ScreenReaderRunning(); }
 
 private:
     static std::string_view KindOf(forms::ReaderEventKind kind) {

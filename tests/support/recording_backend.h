@@ -56,10 +56,15 @@ public:
     // From now on, making a window of this class fails as a platform would.
     void FailToCreate(std::string className) { failToCreate_ = std::move(className); }
 
+    // Whether the platform says a screen reader runs; none until told.
+    void SetScreenReaderRunning(bool running) { screenReaderRunning_ = running; }
+    bool ScreenReaderRunning() const { return screenReaderRunning_; }
+
 private:
     int dpi_;
     forms::Size screen_;
     bool ended_ = false;
+    bool screenReaderRunning_ = false;
     std::string failToCreate_;
     std::vector<std::string> log_;
     std::vector<Shown> shown_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,12 +73,18 @@ TEST_F(WindowSwap, TheButtonEndsTheProgramAtOnce) {
 struct KeyCase {
     const char* name;
     forms::Key key;
+    bool screenReaderRunning;
     bool ends;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MainWindowKeys : public WindowSwap, public testing::WithParamInterface<KeyCase> {};
 
-TEST_P(MainWindowKeys, EnterAndSpaceEndTheProgramOtherKeysDoNothing) {
+TEST_P(MainWindowKeys, EnterAndSpaceEndTheProgramTheKeypadsEnterUnlessAReaderHasIt) {
+    run_.backend.SetScreenReaderRunning(GetParam().screenReaderRunning);
     if (GetParam().ends) {
         EXPECT_THROW(Main().KeyDown(GetParam().key, false), ProgramEnded);
         EXPECT_EQ(Log(), (std::vector<std::string>{"end"}));
@@ -88,22 +95,28 @@ TEST_P(MainWindowKeys, EnterAndSpaceEndTheProgramOtherKeysDoNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, MainWindowKeys,
-                         testing::Values(KeyCase{"Enter", forms::Key::Enter, true},
-                                         KeyCase{"Space", forms::Key::Space, true},
-                                         KeyCase{"Escape", forms::Key::Escape, false},
-                                         KeyCase{"Other", forms::Key::Other, false}),
-                         [](const testing::TestParamInfo<KeyCase>& info) {
-                             return std::string(info.param.name);
-                         });
+// The keypad's Enter is a screen reader's command (Orca's Where Am I): with a
+// reader running it is the reader's, and the program goes on; Enter and Space are
+// no reader's and end it for everyone.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MainWindowKeys,
+    testing::Values(KeyCase{"Enter", forms::Key::Enter, false, true},
+                    KeyCase{"KeypadEnter", forms::Key::KeypadEnter, false, true},
+                    KeyCase{"Space", forms::Key::Space, false, true},
+                    KeyCase{"Escape", forms::Key::Escape, false, false},
+                    KeyCase{"Other", forms::Key::Other, false, false},
+                    KeyCase{"EnterWithAReader", forms::Key::Enter, true, true},
+                    KeyCase{"KeypadEnterWithAReader", forms::Key::KeypadEnter, true, false},
+                    KeyCase{"SpaceWithAReader", forms::Key::Space, true, true}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WindowSwap, NoKeyDoesAnythingOnTheAboutWindowOrTheNotice) {
     RecordingBackend::Click(Main(), kForm1Logo);
     ui::Form3& notice = run_.program.Form3();
     notice.Show();
     run_.backend.ClearLog();
-    for (const forms::Key key :
-         {forms::Key::Enter, forms::Key::Space, forms::Key::Escape, forms::Key::Other}) {
+    for (const forms::Key key : {forms::Key::Enter, forms::Key::KeypadEnter, forms::Key::Space,
+                                 forms::Key::Escape, forms::Key::Other}) {
         About().KeyDown(key, false);
         notice.KeyDown(key, false);
     }
