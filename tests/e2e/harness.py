@@ -38,6 +38,16 @@ def wait_for(condition, timeout=10.0, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
+def stop_group(process, signal_number=signal.SIGTERM):
+    """Ends a process started in a session of its own, with every process it
+    started there, and waits for it."""
+    try:
+        os.killpg(process.pid, signal_number)
+    except ProcessLookupError:
+        pass
+    process.wait(timeout=10)
+
+
 # One monitor of a screen: its rectangle on the screen and the scale a user gave it
 # (1.5 for 150 %).
 Monitor = collections.namedtuple("Monitor", "name x y width height scale")
@@ -302,6 +312,11 @@ class Build:
                             "/d", str(self.dpi), "/f"], env=self.env(display), check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
 
+    def run_wine(self, display, *args, check=True):
+        """Runs one of Wine's own programs (reg, ...) in the build's prefix."""
+        subprocess.run(["wine", *args], env=self.env(display), check=check,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+
     def finish(self, display):
         if self.is_windows:
             subprocess.run(["wineserver", "-k"], env=self.env(display), check=False,
@@ -357,11 +372,7 @@ class ScreenReader:
 
     def close(self):
         # The launcher, its bus and the registry that bus started: one process group.
-        try:
-            os.killpg(self.launcher.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        self.launcher.wait(timeout=10)
+        stop_group(self.launcher)
 
     def _pump(self):
         while self.context.iteration(False):
@@ -404,6 +415,126 @@ class ScreenReader:
         if not names:
             raise AssertionError(f"{node.name!r} has no action")
         action.doAction(0)
+
+
+class SessionBus:
+    """A D-Bus session bus of the test's own, whose services (the accessibility
+    bus's launcher among them) start with a home of their own: the session's
+    accessibility switch, which the launcher keeps in the user's settings and which
+    stays on once any reader has set it, starts off each time."""
+
+    def __init__(self):
+        self.home = tempfile.TemporaryDirectory(prefix="bus-home-")
+        home = self.home.name
+        runtime = os.path.join(home, "runtime")
+        os.mkdir(runtime, 0o700)
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=runtime)
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        read_fd, write_fd = os.pipe()
+        self.process = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", f"--print-address={write_fd}"],
+            pass_fds=(write_fd,), env=env, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, start_new_session=True)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            self.address = pipe.readline().strip()
+        if not self.address:
+            self.close()
+            raise RuntimeError("dbus-daemon did not start")
+
+    def close(self):
+        # The bus and what it started for its clients: one process group.
+        stop_group(self.process, signal.SIGKILL)
+        self.home.cleanup()
+
+
+class Orca:
+    """Orca, the screen reader people run on Linux, as they run it: it starts the
+    accessibility bus as it needs it and switches accessibility on itself. Speech
+    goes through speech-dispatcher and espeak-ng into an ALSA device that drops the
+    sound; what Orca says is read from its debug log, line by line. Orca, speech-
+    dispatcher and their settings live in a home of their own, on the session bus
+    given. One Orca at a time on the machine: Orca will not start beside another of
+    the user's."""
+
+    SAID = re.compile(r" - SPEECH OUTPUT: '(.*)'(\{.*\})?$")
+
+    def __init__(self, display, bus):
+        self.home = tempfile.TemporaryDirectory(prefix="orca-home-")
+        home = self.home.name
+        self.runtime = os.path.join(home, "runtime")
+        os.mkdir(self.runtime, 0o700)
+        # speech-dispatcher's own settings: its default, PulseAudio, is not here, and
+        # without audio it never answers Orca again. ALSA's null device drops it all.
+        settings = os.path.join(home, ".config", "speech-dispatcher")
+        os.makedirs(settings)
+        with open(os.path.join(settings, "speechd.conf"), "w") as conf:
+            conf.write('AudioOutputMethod "alsa"\nAudioALSADevice "null"\n'
+                       'DefaultModule espeak-ng\n')
+        env = display.env()
+        env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=self.runtime,
+                   DBUS_SESSION_BUS_ADDRESS=bus.address)
+        self.log_path = os.path.join(home, "orca.debug")
+        self.output = open(os.path.join(home, "orca.out"), "w")
+        self.process = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "orca_line_buffered.py"),
+             "--debug-file", self.log_path], env=env, stdout=self.output,
+            stderr=subprocess.STDOUT, start_new_session=True)
+        self.log = None
+        self.heard, self.partial = [], ""
+        try:
+            wait_for(lambda: os.path.exists(self.log_path), 20, what="Orca's debug log")
+            self.log = open(self.log_path)
+            self.wait_said("Screen reader on.", timeout=30)
+        except BaseException:
+            self.close()
+            raise
+
+    def said(self):
+        """Every utterance so far, in order."""
+        lines = (self.partial + self.log.read()).split("\n")
+        self.partial = lines.pop()  # a line Orca is still writing
+        for line in lines:
+            match = self.SAID.search(line)
+            if match:
+                self.heard.append(match.group(1))
+        return list(self.heard)
+
+    def mark(self):
+        """Where what Orca says next starts, for said_since."""
+        return len(self.said())
+
+    def said_since(self, mark):
+        return self.said()[mark:]
+
+    def wait_said(self, wanted, since=0, timeout=15):
+        """Waits until Orca has said wanted (an utterance, or a predicate over one)
+        after since; returns everything said after since."""
+        matches = wanted if callable(wanted) else (lambda utterance: utterance == wanted)
+        try:
+            return wait_for(lambda: any(map(matches, (heard := self.said_since(since)))) and heard,
+                            timeout, what=f"Orca to say {wanted!r}")
+        except AssertionError as timeout_error:
+            raise AssertionError(f"{timeout_error}; it said {self.said_since(since)}") from None
+
+    def close(self):
+        stop_group(self.process, signal.SIGKILL)
+        # speech-dispatcher leaves Orca's group as it starts: found by its socket,
+        # which lies in this Orca's runtime directory.
+        for pid in os.listdir("/proc"):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                    if self.runtime.encode() in cmdline.read():
+                        os.kill(int(pid), signal.SIGKILL)
+            except (OSError, ValueError):
+                pass
+        if self.log:
+            self.log.close()
+        self.output.close()
+        self.home.cleanup()
 
 
 class StartFailed(Exception):

@@ -434,6 +434,27 @@ class EndTest(ProgramTest):
     def test_space_ends_the_program(self):
         self.end_with_key("space")
 
+    def test_the_keypads_enter_ends_the_program_without_a_screen_reader(self):
+        self.end_with_key("KP_Enter")
+
+    def test_with_a_screen_reader_running_the_keypads_enter_is_the_readers(self):
+        if not self.build.is_windows:
+            self.skipTest("on Linux the session's reader status: ScreenReaderTest")
+        # What Windows readers switch on while they run (SPI_SETSCREENREADER), kept
+        # where Wine reads it for SPI_GETSCREENREADER.
+        key = r"HKCU\Control Panel\Accessibility\Blind Access"
+        self.addCleanup(self.build.run_wine, self.display, "reg", "delete", key, "/v", "On",
+                        "/f", check=False)
+        self.build.run_wine(self.display, "reg", "add", key, "/v", "On", "/t", "REG_SZ",
+                            "/d", "1", "/f")
+        run = self.start()
+        self.display.focus(self.main)
+        self.display.key("KP_Enter")
+        time.sleep(QUIET)
+        self.assertTrue(run.running(), "the keypad's Enter, a reader's command, ended it")
+        self.display.key("Return")
+        self.assert_ended(run)
+
     def test_escape_does_nothing(self):
         run = self.start()
         self.display.focus(self.main)
@@ -588,7 +609,18 @@ class ScreenReaderTest(ProgramTest):
         self.display.wait_visible(MAIN_CAPTION)
         self.assertFalse(self.display.windows_named(ABOUT_CAPTION), about_window)
 
-    def test_the_notice_is_an_alert_announced_by_what_it_says_on_the_premiere_day(self):
+    def test_with_a_reader_running_its_keypad_enter_leaves_the_program_and_enter_ends_it(self):
+        # The reader here answers no keys, as Orca does when it answers late or
+        # before the program has joined it: the keypad's Enter reaches the program.
+        run = self.start("10-10-1998")
+        self.display.focus(self.main)
+        self.display.key("KP_Enter")
+        time.sleep(QUIET)
+        self.assertTrue(run.running(), "the keypad's Enter, a reader's command, ended it")
+        self.display.key("Return")
+        self.assertEqual(run.wait_exit(), 0)
+
+    def test_the_notice_is_a_notification_announced_by_what_it_says_on_the_premiere_day(self):
         # A reader listens before the program starts, as one does all session.
         shown = self.reader.listen("object:state-changed:showing")
         self.addCleanup(shown.close)
@@ -596,15 +628,80 @@ class ScreenReaderTest(ProgramTest):
         text = "Go to the theater right NOW!!"
         # Its caption tells a person nothing: readers name it by what it says.
         notice = self.reader.frame(text)
-        self.assertEqual(notice.getRoleName(), "alert")
+        # The role AT-SPI readers speak as it shows, without the focus (an "alert"
+        # is announced only when it takes the focus).
+        self.assertEqual(notice.getRoleName(), "notification")
         self.assertEqual(notice.description, "")
         self.assertEqual(self.names(notice), [text])
-        # It appeared as an alert, which readers announce; the keyboard stayed with
-        # the main window.
-        harness.wait_for(lambda: any(role == "alert" and name == text
+        # It appeared, which readers announce; the keyboard stayed with the main window.
+        harness.wait_for(lambda: any(role == "notification" and name == text
                                      for role, name in shown.heard()),
-                         10, what=f"the notice's alert among {shown.heard()}")
+                         10, what=f"the notice's showing among {shown.heard()}")
         self.assertNotIn("focused", self.reader.states(notice))
+
+
+class OrcaTest(ProgramTest):
+    """The native program as Orca, the screen reader people run, speaks it: what it
+    says is read from its log. Each test has a session bus of its own, where Orca
+    starts the accessibility bus and switches accessibility on, as it does on a
+    desktop."""
+
+    MAIN_SPOKEN = ["Velmora: The Ombrelith Countdown frame.",
+                   "There are {} days left to the premiere of VELMORA: The Ombrelith.",
+                   "X push button.", "Ends the countdown."]
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.program.endswith(".exe"):
+            raise unittest.SkipTest("Orca reads AT-SPI: the native program")
+        super().setUpClass()
+
+    def setUp(self):
+        self.bus = harness.SessionBus()
+        self.addCleanup(self.bus.close)
+
+    def start(self, date="10-10-1998", **run_options):
+        return super().start(date, env={"DBUS_SESSION_BUS_ADDRESS": self.bus.address},
+                             **run_options)
+
+    def start_orca(self):
+        orca = harness.Orca(self.display, self.bus)
+        self.addCleanup(orca.close)
+        return orca
+
+    def spoken_main_window(self, count):
+        return [line.format(count) for line in self.MAIN_SPOKEN]
+
+    def test_started_before_the_program_it_speaks_the_window_its_count_and_the_button(self):
+        orca = self.start_orca()
+        mark = orca.mark()
+        self.start("10-10-1998")
+        said = orca.wait_said("Ends the countdown.", since=mark)
+        self.assertEqual(said[:4], self.spoken_main_window(223))
+
+    def test_on_the_premiere_day_it_speaks_the_notice_as_it_appears(self):
+        orca = self.start_orca()
+        mark = orca.mark()
+        self.start("05-21-1999")
+        said = orca.wait_said("notification Go to the theater right NOW!!", since=mark)
+        # The notice shows without the focus: the main window and its button are
+        # spoken as on any other day.
+        self.assertEqual(said[:4], self.spoken_main_window(0))
+
+    def test_started_after_the_program_it_finds_it_and_where_am_i_leaves_it_running(self):
+        run = self.start("10-10-1998")
+        orca = self.start_orca()
+        mark = orca.mark()
+        # The program joins the reader once the reader has started: the window it
+        # is in is spoken as it would be had the reader been there first.
+        said = orca.wait_said("Ends the countdown.", since=mark)
+        self.assertEqual(said[:4], self.spoken_main_window(223))
+        # Where Am I, the keypad's Enter, is Orca's: it speaks, and the program goes on.
+        mark = orca.mark()
+        self.display.key("KP_Enter")
+        orca.wait_said("X push button Ends the countdown.", since=mark)
+        time.sleep(QUIET)
+        self.assertTrue(run.running())
 
 
 def is_red(pixel):
@@ -977,7 +1074,7 @@ class SurroundingsTest(ProgramTest):
         differing = sum(1 for a, b in zip(plain.getdata(), switched.getdata()) if a != b)
         self.assertEqual((switched.size, differing), (plain.size, 0))
 
-    def test_with_a_session_bus_it_connects_to_it(self):
+    def test_with_a_session_bus_it_connects_to_it_and_starts_nothing_there(self):
         # Where a bus exists the program is on it, where a screen reader finds it.
         daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
@@ -990,13 +1087,23 @@ class SurroundingsTest(ProgramTest):
         program = os.path.realpath(OPTIONS.program)
         harness.wait_for(lambda: program in bus_client_programs(address), 10,
                          what="the program on the session bus")
+        # No reader is there: it starts no accessibility bus to wait for one, nor
+        # to find out whether one runs when the keypad's Enter asks.
+        self.display.focus(self.main)
+        self.display.key("KP_Enter")
+        self.assertEqual(run.wait_exit(), 0)
+        time.sleep(QUIET)
+        self.assertEqual(bus_client_programs(address) - {os.path.realpath(DBUS_SEND)}, set())
         self.assertEqual(run.error_output(), "")
+
+
+DBUS_SEND = "/usr/bin/dbus-send"
 
 
 def bus_client_programs(address):
     """The executables of the processes connected to the bus at address."""
     def call(*args):
-        return subprocess.run(["dbus-send", f"--bus={address}", "--print-reply",
+        return subprocess.run([DBUS_SEND, f"--bus={address}", "--print-reply",
                                "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus", *args],
                               capture_output=True, text=True).stdout
     programs = set()
