@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "platform/linux_start/font_config_preload.h"
 #include "platform/linux_start/later_readers.h"
+#include "platform/linux_start/platform_choice.h"
 #include "platform/linux_start/session_bus.h"
 #include "platform/linux_start/start_guard.h"
 #include "platform/qt/desktop_entry.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argc > 0 ? argv[0] : name, nullptr};
     int qtArgc = 1;
     // These may set the environment, so they come before any thread starts.
+    platform::linux_start::UseChosenPlatform();
     if (platform::linux_start::UseSessionBusIfThereIsOne()) {
         platform::linux_start::JoinReadersThatStartLater();
     }

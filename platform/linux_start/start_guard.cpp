@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "platform/linux_start/platform_choice.h"
 #include "platform/qt/error_line.h"
 
 namespace platform::linux_start {
@@ -18,20 +19,10 @@ std::string_view Variable(const char* name) {
 
 }  // namespace
 
-std::string NoDisplayReport(std::string_view platform, std::string_view display) {
-    // "xcb:option=value" asks for X11 with an option.
-    const std::string_view name = platform.substr(0, platform.find(':'));
-    if (!name.empty() && name != "xcb") {
-        return "Qt cannot start its \"" + std::string(name) + "\" platform";
-    }
-    if (display.empty()) {
-        return "cannot open a display: DISPLAY is not set";
-    }
-    return "cannot open display \"" + std::string(display) + "\"";
-}
-
 StartGuard::StartGuard()
-    : report_(NoDisplayReport(Variable("QT_QPA_PLATFORM"), Variable("DISPLAY"))) {
+    : platform_(Variable("QT_QPA_PLATFORM")),
+      display_(Variable("DISPLAY")),
+      wayland_(Variable("WAYLAND_DISPLAY")) {
     assert(standing == nullptr && "one start guard at a time");
     standing = this;
     previous_ = qInstallMessageHandler(&StartGuard::Handle);
@@ -48,11 +39,22 @@ StartGuard::~StartGuard() {
     }
 }
 
+bool StartGuard::PluginMissing() const {
+    const std::lock_guard lock(mutex_);
+    for (const Message& message : held_) {
+        if (message.text.contains(QLatin1String("Could not find the Qt platform plugin"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void StartGuard::Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
         // Qt gives up only when no platform plugin could start; what it held back
         // before says no more than this line does.
-        qt::WriteErrorLine(standing->report_);
+        qt::WriteErrorLine(NoDisplayReport(standing->platform_, standing->display_,
+                                           standing->wayland_, standing->PluginMissing()));
         std::_Exit(1);
     }
     if (standing->probe_.Caused(text)) {

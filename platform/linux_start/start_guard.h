@@ -11,20 +11,15 @@
 
 namespace platform::linux_start {
 
-// What the program says when Qt could not start on a display. platform is the Qt
-// platform asked for (QT_QPA_PLATFORM; empty for Qt's own choice, X11 here),
-// display the X display asked for (DISPLAY; empty when none).
-std::string NoDisplayReport(std::string_view platform, std::string_view display);
-
 // Stands around QApplication's construction, which cannot fail gracefully: when
 // Qt's platform plugin cannot connect (no DISPLAY, or a display that does not
 // answer), Qt prints four lines of plugin advice and aborts, leaving a core dump
 // where cores are on. While the guard stands it holds Qt's messages back; should
-// Qt give up, one line names the display and the program ends at once with status
-// 1. When the guard goes, the messages it held are passed on as Qt would have,
-// but for those about the runtime directory its RuntimeProbe kept Qt from making.
-// One guard at a time, made before any thread starts (the probe sets the
-// environment) and gone once Qt has started and those threads are done.
+// Qt give up, one line names the display and what is missing (NoDisplayReport),
+// and the program ends at once with status 1. When the guard goes, the messages it held are passed
+// on as Qt would have, but for those about the runtime directory its RuntimeProbe kept Qt from
+// making. One guard at a time, made before any thread starts (the probe sets the environment) and
+// gone once Qt has started and those threads are done.
 class StartGuard {
 public:
     StartGuard();
@@ -44,10 +39,13 @@ private:
 
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text);
 
+    // Whether Qt said it found no plugin for the platform, among what it said.
+    bool PluginMissing() const;
+
     RuntimeProbe probe_;
-    std::string report_;
+    std::string platform_, display_, wayland_;  // what Qt is asked to open
     QtMessageHandler previous_;
-    std::mutex mutex_;  // Qt may speak from its own threads while it starts
+    mutable std::mutex mutex_;  // Qt may speak from its own threads while it starts
     std::vector<Message> held_;
 };
 

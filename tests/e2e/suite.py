@@ -1098,6 +1098,8 @@ class SurroundingsTest(ProgramTest):
 
 
 DBUS_SEND = "/usr/bin/dbus-send"
+# Qt's Wayland platform, from the package qt6-wayland.
+QT_WAYLAND_PLUGIN = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"
 
 
 def bus_client_programs(address):
@@ -1257,10 +1259,12 @@ class NoDisplayTest(unittest.TestCase):
         cls.build.finish(cls.display)
         cls.display.close()
 
-    def run_on(self, display):
+    def run_on(self, display, env=None):
         """The program's exit status, its standard error's lines and the core files
-        it left, run with DISPLAY set to display (None: not set) and cores allowed."""
-        env = self.build.env(self.display)
+        it left, run with DISPLAY set to display (None: not set) and cores allowed;
+        env adds to the environment or, with None, takes a variable out."""
+        env = {**self.build.env(self.display), **(env or {})}
+        env = {name: value for name, value in env.items() if value is not None}
         env.pop("DISPLAY")
         if display is not None:
             env["DISPLAY"] = display
@@ -1275,8 +1279,8 @@ class NoDisplayTest(unittest.TestCase):
             cores = [name for name in os.listdir(folder) if name.startswith("core")]
         return result.returncode, result.stderr.splitlines(), cores
 
-    def assert_reported(self, display, words):
-        status, lines, cores = self.run_on(display)
+    def assert_reported(self, display, words, env=None):
+        status, lines, cores = self.run_on(display, env)
         self.assertEqual(status, 1, lines)
         self.assertEqual(len(lines), 1, lines)
         for word in words:
@@ -1295,6 +1299,25 @@ class NoDisplayTest(unittest.TestCase):
     def test_with_a_display_that_does_not_answer(self):
         display = f":{unused_display_number()}"
         self.assert_reported(display, self.expected_words(display))
+
+    def test_in_a_wayland_session_without_an_x_server(self):
+        if self.build.is_windows:
+            self.skipTest("Wayland sessions are the Linux program's")
+        # As a Wayland desktop without XWayland starts it; the compositor named is
+        # not there. Where Qt's Wayland platform is missing, the line says so.
+        wayland = f"wayland-countdown-e2e-{os.getpid()}"
+        words = [f'Wayland display "{wayland}"']
+        if not os.path.exists(QT_WAYLAND_PLUGIN):
+            words += ["qt6-wayland", "DISPLAY is not set"]
+        self.assert_reported(None, words, env={"WAYLAND_DISPLAY": wayland,
+                                               "XDG_SESSION_TYPE": "wayland",
+                                               "QT_QPA_PLATFORM": None})
+
+    def test_with_neither_an_x_server_nor_wayland(self):
+        if self.build.is_windows:
+            self.skipTest("Wayland sessions are the Linux program's")
+        self.assert_reported(None, ["neither DISPLAY nor WAYLAND_DISPLAY is set"],
+                             env={"WAYLAND_DISPLAY": None, "QT_QPA_PLATFORM": None})
 
 
 def unused_display_number():

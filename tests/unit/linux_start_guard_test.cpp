@@ -1,5 +1,4 @@
-// What stands around Qt's start: the line that replaces Qt's abort when no
-// display can be opened, and the messages held back until Qt has started.
+// What stands around Qt's start: the messages held back until Qt has started.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -10,33 +9,7 @@
 
 namespace {
 
-using platform::linux_start::NoDisplayReport;
 using platform::linux_start::StartGuard;
-
-struct ReportCase {
-    const char* platform;
-    const char* display;
-    const char* report;
-};
-
-void PrintTo(const ReportCase& c, std::ostream* os) {
-    *os << "platform \"" << c.platform << "\", display \"" << c.display << "\"";
-}
-
-class NoDisplay : public testing::TestWithParam<ReportCase> {};
-
-TEST_P(NoDisplay, NamesTheDisplayThatCouldNotBeOpened) {
-    EXPECT_EQ(NoDisplayReport(GetParam().platform, GetParam().display), GetParam().report);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Surroundings, NoDisplay,
-    testing::Values(ReportCase{"", ":93", "cannot open display \":93\""},
-                    ReportCase{"", "", "cannot open a display: DISPLAY is not set"},
-                    ReportCase{"xcb", "far.example:10.0",
-                               "cannot open display \"far.example:10.0\""},
-                    ReportCase{"xcb:nograb", ":1", "cannot open display \":1\""},
-                    ReportCase{"wayland", ":1", "Qt cannot start its \"wayland\" platform"}));
 
 QStringList* heard = nullptr;
 

@@ -1,0 +1,69 @@
+#include "platform/linux_start/platform_choice.h"
+
+#include <cstdlib>
+
+namespace platform::linux_start {
+namespace {
+
+std::string_view Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// prefix "text" suffix, made by appending: GCC 12 at -O3 warns falsely of
+// overlapping copies in a chain of string additions.
+std::string Quoted(std::string_view prefix, std::string_view text, std::string_view suffix = {}) {
+    std::string line(prefix);
+    line.append("\"").append(text).append("\"").append(suffix);
+    return line;
+}
+
+std::string NoWaylandReport(std::string_view display, std::string_view wayland,
+                            bool pluginMissing) {
+    if (wayland.empty()) {
+        return display.empty() ? "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set"
+                               : "cannot open a Wayland display: WAYLAND_DISPLAY is not set";
+    }
+    std::string report = Quoted("cannot open Wayland display ", wayland);
+    if (pluginMissing) {
+        report += ": Qt's Wayland platform (qt6-wayland) is not installed";
+        if (display.empty()) {
+            report += ", and DISPLAY is not set";
+        }
+    }
+    return report;
+}
+
+}  // namespace
+
+std::string ChoosePlatform(std::string_view named, std::string_view display) {
+    if (!named.empty()) {
+        return std::string(named);
+    }
+    return display.empty() ? "wayland" : "xcb";
+}
+
+void UseChosenPlatform() {
+    const std::string_view named = Variable("QT_QPA_PLATFORM");
+    if (named.empty()) {
+        setenv("QT_QPA_PLATFORM", ChoosePlatform(named, Variable("DISPLAY")).c_str(), 1);
+    }
+}
+
+std::string NoDisplayReport(std::string_view platform, std::string_view display,
+                            std::string_view wayland, bool pluginMissing) {
+    // "xcb:option=value" asks for X11 with an option.
+    const std::string_view name = platform.substr(0, platform.find(':'));
+    if (name.starts_with("wayland")) {
+        return NoWaylandReport(display, wayland, pluginMissing);
+    }
+    if (!name.empty() && name != "xcb") {
+        return Quoted("Qt cannot start its ", name, " platform");
+    }
+    if (display.empty()) {
+        return "cannot open a display: DISPLAY is not set";
+    }
+    return Quoted("cannot open display ", display);
+}
+
+}  // namespace platform::linux_start
