@@ -25,7 +25,9 @@ struct WindowDesign {
     Placement placement;
     bool taskbarButton = true;
     // Whether showing the window makes it the active one, with the keyboard. A
-    // window that does not stays behind the one the user is working in.
+    // window that does not never takes the keyboard, neither as it shows nor when
+    // clicked, and window managers are asked not to give it: the keyboard stays
+    // with the window the user is working in.
     bool activateOnShow = true;
     // Whether screen readers announce the window when it appears, wherever the
     // keyboard is: a notice that must not go unheard.

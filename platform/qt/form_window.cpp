@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <optional>
 
 #include "platform/qt/draw_list_painter.h"
@@ -24,6 +25,10 @@ Qt::WindowFlags FlagsFor(const forms::WindowDesign& design) {
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
     if (!design.taskbarButton) {
         flags |= Qt::Tool;
+    }
+    if (!design.activateOnShow) {
+        // Never the keyboard's: X11 window managers are told it takes no input.
+        flags |= Qt::WindowDoesNotAcceptFocus;
     }
     return flags;
 }
@@ -94,6 +99,14 @@ void FormWindow::AddPushButton() {
 
 void FormWindow::Show(bool activate) {
     setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+    // The attribute reaches only a native window made after it; once the window
+    // exists (the notice's is made early, to leave the taskbar), Qt's platforms read
+    // this property of it instead. On X11 it becomes _NET_WM_USER_TIME 0, which asks
+    // every window manager not to focus the window as it maps; without it Qt sends
+    // the last input's time, and xfwm4 gives the notice the keyboard.
+    if (QWindow* native = windowHandle()) {
+        native->setProperty("_q_showWithoutActivating", !activate);
+    }
     show();
     if (activate) {
         activateWindow();

@@ -69,7 +69,10 @@ FormWindow::FormWindow(forms::Form& form, const WindowServices& services)
     // and under Wine it makes every window one the window manager looks after. A tool
     // window gets no taskbar button, an app window always does.
     const DWORD style = WS_POPUP | WS_SYSMENU | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-    const DWORD exStyle = design.taskbarButton ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
+    // A window that never takes the keyboard is never activated, not by a click
+    // either; Wine then refuses the focus a window manager offers it.
+    const DWORD exStyle = (design.taskbarButton ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW) |
+                          (design.activateOnShow ? 0 : WS_EX_NOACTIVATE);
     const forms::Point position = form_.Position();
     const std::wstring caption = Utf16(design.caption);
     window_.Reset(CreateWindowExW(exStyle, services_.windowClass.Name(), caption.c_str(), style,

@@ -53,15 +53,26 @@ def stop_group(process, signal_number=signal.SIGTERM):
 Monitor = collections.namedtuple("Monitor", "name x y width height scale")
 
 
+# Real window managers the suite can run on its display, as a desktop does.
+WINDOW_MANAGERS = {
+    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+    "openbox": ["openbox", "--sm-disable"],
+    "metacity": ["metacity", "--sm-disable"],
+}
+
+
 class Display:
-    """An Xvfb server of its own: no window manager, nothing decorates or moves. Only
-    the WM_STATE a window manager keeps is kept (wm_state.py), unless told not to:
-    Wine waits up to 2 s for it whenever it hides a window."""
+    """An Xvfb server of its own. By default no window manager: nothing decorates,
+    moves or focuses, and only the WM_STATE a window manager keeps is kept
+    (wm_state.py), unless told not to: Wine waits up to 2 s for it whenever it hides a
+    window. With window_manager (a name in WINDOW_MANAGERS), that one runs instead,
+    as on a desktop."""
 
     # The whole screen is one monitor, at the display's DPI.
     monitors = ()
 
-    def __init__(self, width, height, dpi=96, extra_args=(), wm_state=True):
+    def __init__(self, width, height, dpi=96, extra_args=(), wm_state=True,
+                 window_manager=None):
         self.width, self.height = width, height
         read_fd, write_fd = os.pipe()
         # Xvfb picks a free display number and writes it to the pipe.
@@ -77,7 +88,10 @@ class Display:
         self.name = f":{number}"
         self.pointer = None  # the connection that clicks, once there is one
         self.wm_state = None
-        if wm_state:
+        self.window_manager = None
+        if window_manager:
+            self.start_window_manager(window_manager)
+        elif wm_state:
             self.wm_state = subprocess.Popen(
                 [sys.executable, os.path.join(os.path.dirname(__file__), "wm_state.py"),
                  self.name], stdout=subprocess.PIPE, text=True)
@@ -89,6 +103,43 @@ class Display:
         env["DISPLAY"] = self.name
         return env
 
+    def start_window_manager(self, name):
+        """Starts the window manager with its default settings, on a session bus
+        with a home of its own (xfwm4 reads its settings over D-Bus, and will not
+        run without them), and waits until it manages the screen."""
+        self.wm_bus = SessionBus()
+        env = self.env()
+        env.update(HOME=self.wm_bus.home.name, DBUS_SESSION_BUS_ADDRESS=self.wm_bus.address)
+        self.window_manager = subprocess.Popen(
+            WINDOW_MANAGERS[name], env=env, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, start_new_session=True)
+        wait_for(lambda: self.active_window_supported(), 20, what=f"{name} to manage the screen")
+
+    def active_window_supported(self):
+        """Whether a window manager announces EWMH's active window on the root."""
+        return "_NET_ACTIVE_WINDOW" in self.run("xprop", "-root", "_NET_SUPPORTED", check=False)
+
+    def has_keyboard(self, window):
+        """Whether the X keyboard focus is in the window (on it or a window inside)."""
+        from Xlib import display
+        connection = display.Display(self.name)
+        try:
+            focus = connection.get_input_focus().focus
+            root = connection.screen().root
+            while isinstance(focus, type(root)) and focus.id not in (0, root.id):
+                if focus.id == window:
+                    return True
+                focus = focus.query_tree().parent
+            return False
+        finally:
+            connection.close()
+
+    def active_window(self):
+        """The window the window manager says is active (_NET_ACTIVE_WINDOW), or None."""
+        out = self.run("xprop", "-root", "_NET_ACTIVE_WINDOW", check=False)
+        match = re.search(r"window id # (0x[0-9a-f]+)", out)
+        return int(match.group(1), 16) or None if match else None
+
     def run(self, *args, check=True):
         return subprocess.run(list(args), env=self.env(), check=check, text=True,
                               capture_output=True).stdout
@@ -96,6 +147,9 @@ class Display:
     def close(self):
         if self.pointer:
             self.pointer.close()
+        if self.window_manager:
+            stop_group(self.window_manager)
+            self.wm_bus.close()
         if self.wm_state:
             self.wm_state.kill()
             self.wm_state.wait()

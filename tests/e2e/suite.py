@@ -116,7 +116,7 @@ class ProgramTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         harness.remove_stale_faketime_clocks()
-        cls.display = harness.Display(*screen_size())
+        cls.display = harness.Display(*screen_size(), window_manager=OPTIONS.window_manager)
         cls.build = harness.Build(os.path.basename(OPTIONS.program), OPTIONS.program,
                                   OPTIONS.wine_prefix, OPTIONS.dpi)
         cls.build.prepare(cls.display)
@@ -477,6 +477,47 @@ class EndTest(ProgramTest):
         self.back_to_main(about)
         self.display.request_close(self.main)
         self.assert_ended(run)
+
+
+class FocusTest(ProgramTest):
+    """Where the keyboard is: the main window has it from the start, the about
+    window takes it and gives it back, and the notice never takes it, whatever
+    window manager runs (on a bare display, the program places it itself)."""
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.program.endswith(".exe") and not OPTIONS.window_manager:
+            raise unittest.SkipTest("Wine leaves the X focus to a window manager")
+        super().setUpClass()
+
+    def assert_has_keyboard(self, window, caption):
+        harness.wait_for(lambda: self.display.has_keyboard(window), 10,
+                         what=f"{caption!r} to have the keyboard")
+        if self.display.window_manager:
+            harness.wait_for(lambda: self.display.active_window() == window, 10,
+                             what=f"the window manager to call {caption!r} active")
+
+    def test_the_main_window_starts_with_the_keyboard(self):
+        self.start()
+        self.assert_has_keyboard(self.main, MAIN_CAPTION)
+
+    def test_the_about_window_takes_the_keyboard_and_gives_it_back(self):
+        self.start()
+        self.assert_has_keyboard(self.main, MAIN_CAPTION)
+        about = self.open_about()
+        self.assert_has_keyboard(about, ABOUT_CAPTION)
+        self.back_to_main(about)
+        self.assert_has_keyboard(self.main, MAIN_CAPTION)
+
+    def test_the_notice_shows_without_taking_the_keyboard_and_enter_still_ends(self):
+        run = self.start("05-21-1999")
+        notice = self.display.wait_visible(NOTICE_CAPTION)
+        self.assert_has_keyboard(self.main, MAIN_CAPTION)
+        time.sleep(QUIET)  # a window manager that focuses new windows has done so now
+        self.assertFalse(self.display.has_keyboard(notice))
+        self.assertNotEqual(self.display.active_window(), notice)
+        self.display.key("Return")
+        self.assertEqual(run.wait_exit(), 0)
 
 
 class NativeWindowStateTest(ProgramTest):
@@ -1414,6 +1455,8 @@ def main():
     parser.add_argument("--dpi", type=int, default=96)
     parser.add_argument("--screenshots", default="")
     parser.add_argument("--wine-prefix", default="")
+    parser.add_argument("--window-manager", choices=sorted(harness.WINDOW_MANAGERS),
+                        help="run the program under this window manager, as on a desktop")
     args, rest = parser.parse_known_args()
     OPTIONS.__dict__.update(vars(args))
     OPTIONS.program = os.path.abspath(OPTIONS.program)
