@@ -36,17 +36,22 @@ std::string NoWaylandReport(std::string_view display, std::string_view wayland,
 
 }  // namespace
 
-std::string ChoosePlatform(std::string_view named, std::string_view display) {
+std::string ChoosePlatform(std::string_view named, std::string_view display,
+                           std::string_view wayland) {
     if (!named.empty()) {
         return std::string(named);
     }
-    return display.empty() ? "wayland" : "xcb";
+    // With neither, X11 fails at once and quietly, where Wayland's library would
+    // first complain of the runtime directory.
+    return display.empty() && !wayland.empty() ? "wayland" : "xcb";
 }
 
 void UseChosenPlatform() {
     const std::string_view named = Variable("QT_QPA_PLATFORM");
     if (named.empty()) {
-        setenv("QT_QPA_PLATFORM", ChoosePlatform(named, Variable("DISPLAY")).c_str(), 1);
+        const std::string chosen =
+            ChoosePlatform(named, Variable("DISPLAY"), Variable("WAYLAND_DISPLAY"));
+        setenv("QT_QPA_PLATFORM", chosen.c_str(), 1);
     }
 }
 
@@ -61,7 +66,8 @@ std::string NoDisplayReport(std::string_view platform, std::string_view display,
         return Quoted("Qt cannot start its ", name, " platform");
     }
     if (display.empty()) {
-        return "cannot open a display: DISPLAY is not set";
+        return wayland.empty() ? "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set"
+                               : "cannot open a display: DISPLAY is not set";
     }
     return Quoted("cannot open display ", display);
 }

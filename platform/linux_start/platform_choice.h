@@ -10,8 +10,10 @@ namespace platform::linux_start {
 // server (DISPLAY), in a Wayland session too, through XWayland: the windows need
 // what only X11 gives a program (the notice's place on the screen, its leaving the
 // taskbar, showing a window without taking the keyboard); else Wayland itself,
-// which has no protocol for any of those.
-std::string ChoosePlatform(std::string_view named, std::string_view display);
+// which has no protocol for any of those (WAYLAND_DISPLAY, given as wayland); with
+// neither display, X11, which says so.
+std::string ChoosePlatform(std::string_view named, std::string_view display,
+                           std::string_view wayland);
 
 // Sets QT_QPA_PLATFORM to the platform chosen from the environment, before
 // QApplication and before any thread starts. Qt 6.4 on its own takes Wayland

@@ -503,6 +503,72 @@ class SessionBus:
         self.home.cleanup()
 
 
+class AttachedDisplay(Display):
+    """An X display that something else runs (XWayland under a compositor): looked
+    at and acted on like the suite's own, never started or stopped by it."""
+
+    def __init__(self, name, xauthority):
+        self.name, self.xauthority = name, xauthority
+        self.pointer = self.wm_state = self.window_manager = None
+        size = re.search(r"geometry (\d+)x(\d+)", self.run("xwininfo", "-root"))
+        self.width, self.height = int(size.group(1)), int(size.group(2))
+
+    def env(self):
+        return {**super().env(), "XAUTHORITY": self.xauthority}
+
+    def close(self):
+        if self.pointer:
+            self.pointer.close()
+
+
+class WaylandSession:
+    """A Wayland desktop session as GNOME runs it: its compositor, mutter, nested
+    on the display as a window of its own (its screen 800 x 600), with XWayland for
+    X11 programs, on a session bus and in a runtime directory of its own."""
+
+    def __init__(self, display):
+        self.bus = SessionBus()
+        self.runtime = tempfile.TemporaryDirectory(prefix="wayland-runtime-")
+        os.chmod(self.runtime.name, 0o700)
+        self.socket = f"wayland-countdown-e2e-{os.getpid()}"
+        env = display.env()
+        env.update(HOME=self.bus.home.name, XDG_RUNTIME_DIR=self.runtime.name,
+                   DBUS_SESSION_BUS_ADDRESS=self.bus.address)
+        self.log = tempfile.TemporaryFile(mode="w+")
+        self.process = subprocess.Popen(
+            ["mutter", "--nested", "--wayland", "--wayland-display", self.socket], env=env,
+            stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
+        try:
+            number = wait_for(self._x_display_number, 30, what="mutter's XWayland display")
+            auth = wait_for(lambda: [name for name in os.listdir(self.runtime.name)
+                                     if name.startswith(".mutter-Xwaylandauth.")], 10,
+                            what="XWayland's authority file")
+            self.x_display = AttachedDisplay(f":{number}",
+                                             os.path.join(self.runtime.name, auth[0]))
+        except BaseException:
+            self.close()
+            raise
+
+    def _x_display_number(self):
+        self.log.seek(0)
+        match = re.search(r"Using public X11 display :(\d+)", self.log.read())
+        return match and match.group(1)
+
+    def program_env(self):
+        """What a program started in the session finds: both displays, no platform
+        named (None takes a variable out)."""
+        return {"DISPLAY": self.x_display.name, "XAUTHORITY": self.x_display.xauthority,
+                "WAYLAND_DISPLAY": self.socket, "XDG_SESSION_TYPE": "wayland",
+                "XDG_RUNTIME_DIR": self.runtime.name, "QT_QPA_PLATFORM": None,
+                "DBUS_SESSION_BUS_ADDRESS": self.bus.address}
+
+    def close(self):
+        stop_group(self.process)
+        self.log.close()
+        self.bus.close()
+        self.runtime.cleanup()
+
+
 class Orca:
     """Orca, the screen reader people run on Linux, as they run it: it starts the
     accessibility bus as it needs it and switches accessibility on itself. Speech

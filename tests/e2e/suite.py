@@ -520,6 +520,63 @@ class FocusTest(ProgramTest):
         self.assertEqual(run.wait_exit(), 0)
 
 
+class WaylandSessionTest(unittest.TestCase):
+    """The Linux program in a Wayland desktop session under GNOME's compositor
+    (mutter, nested on the suite's display), with XWayland and Qt's Wayland platform
+    there, as on a GNOME desktop. Input cannot be sent through the nested
+    compositor from here: these tests look, and do not act."""
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.program.endswith(".exe"):
+            raise unittest.SkipTest("Wayland sessions are the Linux program's")
+        cls.display = harness.Display(*screen_size(), wm_state=False)
+        cls.build = harness.Build(os.path.basename(OPTIONS.program), OPTIONS.program)
+        try:
+            cls.session = harness.WaylandSession(cls.display)
+        except BaseException:
+            cls.display.close()
+            raise
+        cls.screen = cls.session.x_display
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+        cls.display.close()
+
+    def start(self, date, env=None):
+        run = harness.Run(self.build, self.screen, date,
+                          env={**self.session.program_env(), **(env or {})})
+        self.addCleanup(run.close)
+        return run
+
+    def test_with_xwayland_it_opens_on_x11_where_the_windows_stand_as_designed(self):
+        run = self.start("05-21-1999")
+        main = run.main_window()
+        notice = self.screen.wait_visible(NOTICE_CAPTION)
+        width, height = expected_geometry(MAIN_TWIPS)[2:]
+        self.assertEqual(self.screen.geometry(main),
+                         ((self.screen.width - width) // 2, (self.screen.height - height) // 2,
+                          width, height))
+        self.assertEqual(self.screen.geometry(notice),
+                         expected_geometry(NOTICE_TWIPS, NOTICE_PLACE_TWIPS))
+        # The main window keeps the keyboard; the notice stays off the taskbar.
+        harness.wait_for(lambda: self.screen.active_window() == main, 10,
+                         what="the main window to be active")
+        time.sleep(QUIET)
+        self.assertEqual(self.screen.active_window(), main)
+        self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", self.screen.properties(notice))
+        # Qt tried no Wayland first, and said nothing.
+        self.assertEqual(run.error_output(), "")
+
+    def test_without_an_x_server_it_runs_on_wayland_itself(self):
+        run = self.start("10-10-1998", env={"DISPLAY": None, "XAUTHORITY": None})
+        time.sleep(3 * QUIET)
+        self.assertTrue(run.running(), run.error_output())
+        self.assertEqual(self.screen.windows_named(MAIN_CAPTION, visible_only=False), [])
+        self.assertEqual(run.error_output(), "")
+
+
 class NativeWindowStateTest(ProgramTest):
     """What the native Linux program tells the window manager."""
 
@@ -1332,7 +1389,7 @@ class NoDisplayTest(unittest.TestCase):
         if self.build.is_windows:
             # Wine has no window to make without a display, and says no more.
             return ["CreateWindowExW failed"]
-        return [display] if display else ["DISPLAY is not set"]
+        return [display] if display else ["neither DISPLAY nor WAYLAND_DISPLAY is set"]
 
     def test_without_a_display_variable(self):
         self.assert_reported(None, self.expected_words(None))
@@ -1350,15 +1407,18 @@ class NoDisplayTest(unittest.TestCase):
         words = [f'Wayland display "{wayland}"']
         if not os.path.exists(QT_WAYLAND_PLUGIN):
             words += ["qt6-wayland", "DISPLAY is not set"]
-        self.assert_reported(None, words, env={"WAYLAND_DISPLAY": wayland,
-                                               "XDG_SESSION_TYPE": "wayland",
-                                               "QT_QPA_PLATFORM": None})
+        with tempfile.TemporaryDirectory() as runtime:
+            self.assert_reported(None, words, env={"WAYLAND_DISPLAY": wayland,
+                                                   "XDG_SESSION_TYPE": "wayland",
+                                                   "XDG_RUNTIME_DIR": runtime,
+                                                   "QT_QPA_PLATFORM": None})
 
     def test_with_neither_an_x_server_nor_wayland(self):
         if self.build.is_windows:
             self.skipTest("Wayland sessions are the Linux program's")
         self.assert_reported(None, ["neither DISPLAY nor WAYLAND_DISPLAY is set"],
-                             env={"WAYLAND_DISPLAY": None, "QT_QPA_PLATFORM": None})
+                             env={"WAYLAND_DISPLAY": None, "XDG_SESSION_TYPE": "wayland",
+                                  "QT_QPA_PLATFORM": None})
 
 
 def unused_display_number():
