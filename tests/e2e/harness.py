@@ -90,7 +90,11 @@ class Display:
         self.wm_state = None
         self.window_manager = None
         if window_manager:
-            self.start_window_manager(window_manager)
+            try:
+                self.start_window_manager(window_manager)
+            except BaseException:
+                self.close()
+                raise
         elif wm_state:
             self.wm_state = subprocess.Popen(
                 [sys.executable, os.path.join(os.path.dirname(__file__), "wm_state.py"),
@@ -108,12 +112,32 @@ class Display:
         with a home of its own (xfwm4 reads its settings over D-Bus, and will not
         run without them), and waits until it manages the screen."""
         self.wm_bus = SessionBus()
+        self.window_manager = None
         env = self.env()
         env.update(HOME=self.wm_bus.home.name, DBUS_SESSION_BUS_ADDRESS=self.wm_bus.address)
         self.window_manager = subprocess.Popen(
             WINDOW_MANAGERS[name], env=env, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL, start_new_session=True)
         wait_for(lambda: self.active_window_supported(), 20, what=f"{name} to manage the screen")
+        self.wait_until_managing(name)
+
+    def wait_until_managing(self, name):
+        """Waits until the window manager has taken a window of the suite's in hand
+        (put it into a frame of its own): it announces itself before it has read its
+        settings, and a window mapped in between may wait long for it."""
+        from Xlib import X, display
+        connection = display.Display(self.name)
+        try:
+            root = connection.screen().root
+            probe = root.create_window(0, 0, 10, 10, 0, X.CopyFromParent)
+            probe.map()
+            connection.sync()
+            wait_for(lambda: probe.query_tree().parent.id != root.id, 60,
+                     what=f"{name} to manage a window")
+            probe.destroy()
+            connection.sync()
+        finally:
+            connection.close()
 
     def active_window_supported(self):
         """Whether a window manager announces EWMH's active window on the root."""
@@ -149,6 +173,7 @@ class Display:
             self.pointer.close()
         if self.window_manager:
             stop_group(self.window_manager)
+        if getattr(self, "wm_bus", None):
             self.wm_bus.close()
         if self.wm_state:
             self.wm_state.kill()
