@@ -5,9 +5,11 @@
 set(msi ${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.msi)
 execute_process(COMMAND ${CPACK_COUNTDOWN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/make_msi.py
                         --wixl ${CPACK_COUNTDOWN_WIXL}
+                        --msibuild ${CPACK_COUNTDOWN_MSIBUILD}
                         --program ${CPACK_TEMPORARY_DIRECTORY}/countdown.exe
                         --icon ${CPACK_COUNTDOWN_ICON}
                         --version ${CPACK_COUNTDOWN_MSI_VERSION}
+                        --file-version ${CPACK_COUNTDOWN_FILE_VERSION}
                         --display-version ${CPACK_PACKAGE_VERSION}
                         --name ${CPACK_COUNTDOWN_PRODUCT_NAME}
                         --publisher ${CPACK_PACKAGE_VENDOR}

@@ -59,10 +59,29 @@ def check_version(version):
                          "at most 255.255.65535)")
 
 
+def check_file_version(version):
+    # A file's version: four numbers, as in its version record.
+    parts = version.split(".")
+    if len(parts) != 4 or not all(part.isdigit() and int(part) <= 65535 for part in parts):
+        raise SystemExit(f"file version {version!r}: four numbers up to 65535, "
+                         "major.minor.revision.build")
+
+
 def check_time(seconds):
     # The cabinet keeps a file's time as an MS-DOS date, which starts in 1980.
     if seconds < DOS_EPOCH:
         raise SystemExit(f"SOURCE_DATE_EPOCH {seconds}: before 1980, which an MSI cannot hold")
+
+
+def set_file_version(msibuild, package, version):
+    """Gives countdown.exe its version in the File table, which wixl leaves empty:
+    without one, Windows Installer takes the program for an unversioned file when
+    it decides what to replace."""
+    check_file_version(version)
+    query = f"UPDATE `File` SET `Version` = '{version}' WHERE `File` = 'countdown.exe'"
+    run = subprocess.run([msibuild, package, "-q", query], capture_output=True, text=True)
+    if run.returncode != 0 or run.stderr.strip():
+        raise SystemExit(f"msibuild failed ({run.returncode}):\n{run.stderr}")
 
 
 def make(args):
@@ -96,6 +115,7 @@ def make(args):
         # succeeds: anything it says is a fault of the source.
         if run.returncode != 0 or run.stderr.strip():
             raise SystemExit(f"wixl failed ({run.returncode}):\n{run.stderr}")
+        set_file_version(args.msibuild, built, args.file_version)
         with open(built, "rb") as package:
             data = bytearray(package.read())
     summary = msi_summary.SummaryInformation(data)
@@ -116,6 +136,9 @@ def main():
     parser.add_argument("--source", default=os.path.join(os.path.dirname(__file__),
                                                          "countdown.wxs"))
     parser.add_argument("--wixl", default="wixl")
+    parser.add_argument("--msibuild", default="msibuild")
+    parser.add_argument("--file-version", required=True,
+                        help="countdown.exe's own version, major.minor.revision.build")
     parser.add_argument("--program", required=True)
     parser.add_argument("--icon", required=True)
     parser.add_argument("--version", required=True)

@@ -9,7 +9,9 @@ The Wine steps share WORK/prefix and follow each other: InstallTest makes the
 prefix, notes what is in it, and installs an older version, then this one, then
 this one again; the second form runs the end-to-end suite's tests on the installed
 program; UninstallTest removes it and finds the prefix as it was, and
-CorruptPackageTest then tries damaged copies of the installer. Exits with 77 when
+CorruptPackageTest then tries damaged copies of the installer, and CustomFolderTest
+installs into a folder of the user's choosing, starts the program there and
+uninstalls it. Exits with 77 when
 the installer is not made (cmake --workflow --preset release makes it), or when
 a step finds nothing installed before it.
 """
@@ -92,6 +94,13 @@ def msi_version():
     return ".".join(header[f"COUNTDOWN_VERSION_{part}"] for part in ("MAJOR", "MINOR", "REVISION"))
 
 
+def file_version():
+    """major.minor.revision.build, the program's own version as its record gives it."""
+    header = version_header()
+    return ".".join(header[f"COUNTDOWN_VERSION_{part}"]
+                    for part in ("MAJOR", "MINOR", "REVISION", "BUILD"))
+
+
 def msi_table(path, table):
     """The rows of a table of an MSI as msiinfo exports them: dicts by column."""
     lines = subprocess.run(["msiinfo", "export", path, table], capture_output=True, text=True,
@@ -125,6 +134,12 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(self.properties["Manufacturer"], header["COUNTDOWN_COMPANY_NAME"])
         self.assertEqual(self.properties["ProductVersion"], msi_version())
         self.assertEqual(header["COUNTDOWN_VERSION_TEXT"], OPTIONS.version)
+
+    def test_gives_the_program_the_version_of_its_own_version_record(self):
+        # Without one, Windows Installer takes it for an unversioned file when it
+        # decides what an upgrade replaces.
+        (program,) = msi_table(self.msi, "File")
+        self.assertEqual(program["Version"], file_version())
 
     def test_is_a_64_bit_package_for_the_current_user_that_needs_no_administrator(self):
         info = summary(self.msi)
@@ -206,9 +221,11 @@ def wine_env():
 
 def wine(*args, check=True):
     # Never a pipe: the services Wine starts with its first command inherit it,
-    # and a pipe stays open as long as they run.
-    return subprocess.run(["wine", *args], env=wine_env(), stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL, check=check, timeout=120)
+    # and a pipe stays open as long as they run. Arguments and paths go to Wine
+    # in UTF-8, whatever the locale of the run.
+    return subprocess.run(["wine", *args], env=dict(wine_env(), LC_ALL="C.UTF-8"),
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=check,
+                          timeout=120)
 
 
 def msiexec(*args):
@@ -426,6 +443,7 @@ class InstallTest(WineTest):
                 program.write(cls.older_program)
             header = version_header()
             subprocess.run(["/usr/bin/python3", MAKE_MSI, "--version", OLDER_VERSION,
+                            "--file-version", OLDER_VERSION + ".0",
                             "--display-version", OLDER_DISPLAY_VERSION,
                             "--program", os.path.join(folder, "countdown.exe"),
                             "--icon", os.path.join(SOURCE, "assets", "countdown.ico"),
@@ -557,6 +575,63 @@ class CorruptPackageTest(WineTest):
                 self.assertEqual(differences(self.before, snapshot()), [])
 
 
+# A folder of the user's choosing, with spaces, accents and a character outside
+# the Basic Multilingual Plane.
+CUSTOM_FOLDER = "C:\\Prögräm Fïles 🎬\\Cöunt döwn ✓\\"
+
+
+def unix_path(windows):
+    """Where a path on the prefix's drive C lies on this machine."""
+    return os.path.join(prefix(), "drive_c", *windows[3:].rstrip("\\").split("\\"))
+
+
+def run_suite(program, names):
+    """Runs the end-to-end suite's tests on a program installed in the prefix."""
+    return subprocess.run(["/usr/bin/python3", E2E_SUITE, "--program", program,
+                           "--wine-prefix", prefix(), *names],
+                          env=dict(os.environ, LC_ALL="C.UTF-8")).returncode
+
+
+class CustomFolderTest(WineTest):
+    """Installed into a folder the user chose (INSTALLDIR), once the prefix is as
+    it was before any install: the program runs from there, and uninstalling, which
+    finds the folder by itself, takes all of it away again."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.before = load(before_file())
+        cls.status = msiexec("/i", in_dist(msi_name()), f"INSTALLDIR={CUSTOM_FOLDER}")
+        cls.program = os.path.join(unix_path(CUSTOM_FOLDER), "countdown.exe")
+        cls.installed = os.path.exists(cls.program) and sha256(read(cls.program))
+        cls.entry = our_entries(registries())
+        cls.started = run_suite(cls.program, ["MainWindowTest"]) if cls.installed else None
+        cls.removed = msiexec("/x", in_dist(msi_name()))
+        cls.after = snapshot()
+
+    def test_installs_there_and_only_there(self):
+        self.assertEqual(self.status, 0)
+        self.assertEqual(self.installed, sha256(zipped_exe()))
+        self.assertFalse(os.path.exists(installed_program()))
+        (entry,) = self.entry.values()
+        self.assertEqual(entry["InstallLocation"], CUSTOM_FOLDER)
+        self.assertEqual(entry["DisplayIcon"], CUSTOM_FOLDER + "countdown.exe")
+
+    def test_the_program_starts_from_there(self):
+        self.assertEqual(self.started, 0)
+
+    def test_uninstalling_finds_the_folder_and_leaves_nothing(self):
+        self.assertEqual(self.removed, 0)
+        self.assertFalse(os.path.exists(self.program))
+        folder = unix_path(CUSTOM_FOLDER)
+        self.assertFalse(os.path.exists(folder))
+        # The folder above, which the user's path named and the install made on its
+        # way, is empty (Wine's installer removes only the folders of the package's
+        # own components).
+        parent = os.path.dirname(folder)
+        self.assertEqual(os.listdir(parent) if os.path.exists(parent) else [], [])
+        self.assertEqual(differences(self.before, self.after), [])
+
+
 def start_installed(names):
     """Runs the end-to-end suite's tests on the installed program, in its prefix."""
     program = None
@@ -565,8 +640,7 @@ def start_installed(names):
     if not program or not os.path.exists(program):
         print(f"nothing installed in {prefix()}: skipped")
         return 77
-    return subprocess.run(["/usr/bin/python3", E2E_SUITE, "--program", program,
-                           "--wine-prefix", prefix(), *names]).returncode
+    return run_suite(program, names)
 
 
 def main():
