@@ -305,7 +305,23 @@ def split_value(line):
 
 
 def unquote(data):
-    return data[1:-1].replace("\\\\", "\\") if data.startswith('"') else data
+    """A string value's text, as Wine escapes it in its hives: backslashes and quotes
+    behind a backslash, and characters outside ASCII as \\x and their UTF-16 units
+    in hexadecimal."""
+    if not data.startswith('"'):
+        return data
+    text, units, at = data[1:-1], [], 0
+    while at < len(text):
+        if text[at] == "\\" and text[at + 1:at + 2] == "x":
+            hex_digits = re.match(r"[0-9a-fA-F]{1,4}", text[at + 2:]).group(0)
+            units.append(int(hex_digits, 16))
+            at += 2 + len(hex_digits)
+        else:
+            if text[at] == "\\":
+                at += 1
+            units.append(ord(text[at]))
+            at += 1
+    return struct.pack(f"<{len(units)}H", *units).decode("utf-16-le", "surrogatepass")
 
 
 def uninstall_entries(keys):
