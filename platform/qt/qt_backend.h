@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/callback_failure.h"
+#include "platform/qt/foreign_resizes.h"
 #include "platform/qt/picture_cache.h"
 #include "platform/qt/reader_access.h"
 
@@ -37,6 +38,7 @@ private:
     std::map<const std::uint8_t*, QIcon> icons_;
     CallbackFailure failure_;
     ReaderAccess readers_;
+    ForeignResizes foreignResizes_;
 };
 
 }  // namespace platform::qt

@@ -292,6 +292,21 @@ class Display:
     def key(self, name):
         self.run("xdotool", "key", name)
 
+    def send_configure_notify(self, window, width, height):
+        """Sends the window a ConfigureNotify of another client's making, as any
+        client may, that gives it a size."""
+        from Xlib import X, display, protocol
+        connection = display.Display(self.name)
+        try:
+            target = connection.create_resource_object("window", window)
+            event = protocol.event.ConfigureNotify(
+                window=target, event=target, above_sibling=X.NONE, x=0, y=0, width=width,
+                height=height, border_width=0, override=0)
+            target.send_event(event, event_mask=X.StructureNotifyMask)
+            connection.sync()
+        finally:
+            connection.close()
+
     def request_close(self, window):
         """Asks the window to close, as a window manager's close button does."""
         from Xlib import X, display, protocol
@@ -758,7 +773,7 @@ def _process_group(group):
     return members
 
 
-def processes_with(variable, value):
+def pids_with(variable, value):
     """The live processes whose environment sets variable to value: what a program
     started with it left running, whatever became of their parents."""
     found = []
@@ -773,8 +788,19 @@ def processes_with(variable, value):
         except OSError:
             continue
         if state != "Z" and f"{variable}={value}".encode() in variables:
-            with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+            found.append(int(entry))
+    return found
+
+
+def processes_with(variable, value):
+    """The command lines of pids_with(variable, value)."""
+    found = []
+    for pid in pids_with(variable, value):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
                 found.append(cmdline.read().replace(b"\0", b" ").decode(errors="replace"))
+        except OSError:
+            pass
     return found
 
 

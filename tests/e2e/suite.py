@@ -595,6 +595,25 @@ class NativeWindowStateTest(ProgramTest):
         self.assert_borderless(about)
         self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR", self.display.properties(about))
 
+    def test_a_size_another_client_sends_is_refused(self):
+        # Any X client may send a window a ConfigureNotify of its own making; one of
+        # 45000 x 30000 had Qt take gigabytes for the window's backing store, and
+        # the program answered nothing for half a minute.
+        mark = f"countdown-e2e-{os.getpid()}-{id(self)}"
+        run = self.start(env={"COUNTDOWN_E2E_MARK": mark})
+        program = os.path.realpath(OPTIONS.program)
+        (pid,) = [pid for pid in harness.pids_with("COUNTDOWN_E2E_MARK", mark)
+                  if os.path.realpath(f"/proc/{pid}/exe") == program]
+        before = peak_memory_kib(pid)
+        geometry = self.display.geometry(self.main)
+        self.display.send_configure_notify(self.main, 45000, 30000)
+        time.sleep(QUIET)
+        self.assertEqual(self.display.geometry(self.main), geometry)
+        self.assertLess(peak_memory_kib(pid) - before, 64 * 1024)
+        self.display.focus(self.main)
+        self.display.key("Return")
+        self.assertEqual(run.wait_exit(), 0)
+
     def test_windows_name_the_desktop_entry_as_their_class(self):
         # A dock shows a window under the entry whose StartupWMClass is the class in
         # its WM_CLASS, or whose id is that class, with the entry's name and icon.
@@ -620,6 +639,12 @@ class NativeWindowStateTest(ProgramTest):
                         run.stop()
                         harness.wait_for(lambda: not harness.program_windows(self.display),
                                          10, what="windows to go")
+
+
+def peak_memory_kib(pid):
+    """The most memory the process has held (VmHWM), in KiB."""
+    with open(f"/proc/{pid}/status") as status:
+        return int(next(line for line in status if line.startswith("VmHWM:")).split()[1])
 
 
 def desktop_entry():
