@@ -64,6 +64,9 @@ LOGO_FRAME = [(392, 180), (443, 180), (420, 144), (420, 215)]
 ABOUT_LOGO_FRAME = [(16, 100), (159, 100), (80, 16), (80, 217)]
 
 QUIET = 0.6  # how long to watch for something that must not happen
+# What Windows screen readers switch on while they run (SPI_SETSCREENREADER), where
+# Wine keeps it for SPI_GETSCREENREADER.
+READER_FLAG_KEY = r"HKCU\Control Panel\Accessibility\Blind Access"
 
 # The program's icon, as the asset script made it.
 PROGRAM_ICON = Image.open(os.path.join(os.path.dirname(__file__), "..", "..", "assets",
@@ -435,18 +438,19 @@ class EndTest(ProgramTest):
         self.end_with_key("space")
 
     def test_the_keypads_enter_ends_the_program_without_a_screen_reader(self):
+        if self.build.is_windows:
+            # Whatever an interrupted run left in the shared prefix: no reader runs.
+            self.build.run_wine(self.display, "reg", "delete", READER_FLAG_KEY, "/v", "On",
+                                "/f", check=False)
         self.end_with_key("KP_Enter")
 
     def test_with_a_screen_reader_running_the_keypads_enter_is_the_readers(self):
         if not self.build.is_windows:
             self.skipTest("on Linux the session's reader status: ScreenReaderTest")
-        # What Windows readers switch on while they run (SPI_SETSCREENREADER), kept
-        # where Wine reads it for SPI_GETSCREENREADER.
-        key = r"HKCU\Control Panel\Accessibility\Blind Access"
-        self.addCleanup(self.build.run_wine, self.display, "reg", "delete", key, "/v", "On",
-                        "/f", check=False)
-        self.build.run_wine(self.display, "reg", "add", key, "/v", "On", "/t", "REG_SZ",
-                            "/d", "1", "/f")
+        self.addCleanup(self.build.run_wine, self.display, "reg", "delete", READER_FLAG_KEY,
+                        "/v", "On", "/f", check=False)
+        self.build.run_wine(self.display, "reg", "add", READER_FLAG_KEY, "/v", "On", "/t",
+                            "REG_SZ", "/d", "1", "/f")
         run = self.start()
         self.display.focus(self.main)
         self.display.key("KP_Enter")
