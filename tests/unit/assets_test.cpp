@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <span>
 #include <string>
 
@@ -57,6 +58,10 @@ struct JpegCase {
     Bytes (*bytes)();
     forms::Size size;
 };
+
+void PrintTo(const JpegCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Jpegs : public testing::TestWithParam<JpegCase> {};
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,6 +102,10 @@ struct SmallScreen {
     forms::Point main;
     forms::Point about;
 };
+
+void PrintTo(const SmallScreen& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OnASmallScreen : public testing::TestWithParam<SmallScreen> {};
 

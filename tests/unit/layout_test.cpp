@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ struct WrapCase {
     int width;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WrapTable : public testing::TestWithParam<WrapCase> {};
 

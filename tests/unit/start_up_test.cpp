@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -61,6 +62,10 @@ struct NoticeCase {
     const char* count;
     bool notice;
 };
+
+void PrintTo(const NoticeCase& c, std::ostream* os) {
+    *os << c.date;
+}
 
 class NoticeAtStartUp : public testing::TestWithParam<NoticeCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ios>
+#include <ostream>
 
 #include "forms/colour.h"
 #include "forms/font.h"
@@ -19,6 +20,10 @@ struct TwipsCase {
     int twips;
     int pixels;
 };
+
+void PrintTo(const TwipsCase& c, std::ostream* os) {
+    *os << c.twips << " twips at " << c.dpi << " DPI";
+}
 
 class TwipsToPixelsTable : public testing::TestWithParam<TwipsCase> {};
 
@@ -51,6 +56,10 @@ struct FontCase {
     int dpi;
     int pixels;
 };
+
+void PrintTo(const FontCase& c, std::ostream* os) {
+    *os << c.points << " pt at " << c.dpi << " DPI";
+}
 
 class FontPixelHeight : public testing::TestWithParam<FontCase> {};
 

@@ -75,6 +75,10 @@ struct LoadCase {
     bool premiereHasCome;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.date;
+}
+
 class MainWindowLoad : public testing::TestWithParam<LoadCase> {};
 
 TEST_P(MainWindowLoad, CountsFromTheDateItsProgramReads) {

@@ -130,6 +130,10 @@ struct CloseCase {
     bool closeTheAboutWindow;    // otherwise the main window
 };
 
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CloseRequest : public WindowSwap, public testing::WithParamInterface<CloseCase> {};
 
 // Closing the main or the about window ends the program, as "X" does, so that a
