@@ -554,7 +554,10 @@ class AttachedDisplay(Display):
         self.width, self.height = int(size.group(1)), int(size.group(2))
 
     def env(self):
-        return {**super().env(), "XAUTHORITY": self.xauthority}
+        env = super().env()
+        if self.xauthority:
+            env["XAUTHORITY"] = self.xauthority
+        return env
 
     def close(self):
         if self.pointer:
@@ -606,6 +609,50 @@ class WaylandSession:
         stop_group(self.process)
         self.log.close()
         self.bus.close()
+        self.runtime.cleanup()
+
+
+class WestonSession:
+    """A Wayland session under weston, the reference compositor, as a window of
+    its own on the display (its X11 backend), with XWayland for X11 programs. Its
+    input comes from the display: keys and clicks made there reach the programs in
+    it, which mutter's nested and headless modes do not let a test do."""
+
+    def __init__(self, display):
+        self.display = display
+        self.runtime = tempfile.TemporaryDirectory(prefix="weston-runtime-")
+        os.chmod(self.runtime.name, 0o700)
+        self.socket = f"wayland-countdown-e2e-{os.getpid()}"
+        self.log_path = os.path.join(self.runtime.name, "weston.log")
+        env = dict(display.env(), XDG_RUNTIME_DIR=self.runtime.name)
+        self.process = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", "--xwayland",
+             f"--socket={self.socket}", f"--width={display.width}",
+             f"--height={display.height}", "--idle-time=0", f"--log={self.log_path}"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        try:
+            number = wait_for(self._x_display_number, 30, what="weston's XWayland display")
+            self.x_display = AttachedDisplay(f":{number}", None)
+        except BaseException:
+            self.close()
+            raise
+
+    def _x_display_number(self):
+        if not os.path.exists(self.log_path):
+            return None
+        with open(self.log_path) as log:
+            match = re.search(r"xserver listening on display :(\d+)", log.read())
+        return match and match.group(1)
+
+    def program_env(self):
+        """What a program started in the session finds (None takes a variable out)."""
+        return {"DISPLAY": self.x_display.name, "WAYLAND_DISPLAY": self.socket,
+                "XDG_SESSION_TYPE": "wayland", "XDG_RUNTIME_DIR": self.runtime.name,
+                "QT_QPA_PLATFORM": None}
+
+    def close(self):
+        stop_group(self.process)
         self.runtime.cleanup()
 
 

@@ -581,6 +581,70 @@ class WaylandSessionTest(unittest.TestCase):
         self.assertEqual(run.error_output(), "")
 
 
+class WestonSessionTest(unittest.TestCase):
+    """The Linux program in a Wayland session under weston (XWayland, Qt's Wayland
+    platform installed), acted on as a user would: weston's window on the display
+    takes the keys and clicks made there. weston places X11 windows by its own rules,
+    so where they stand is checked under GNOME's compositor (WaylandSessionTest)."""
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.program.endswith(".exe"):
+            raise unittest.SkipTest("Wayland sessions are the Linux program's")
+        cls.display = harness.Display(*screen_size(), wm_state=False)
+        cls.build = harness.Build(os.path.basename(OPTIONS.program), OPTIONS.program)
+        try:
+            cls.session = harness.WestonSession(cls.display)
+        except BaseException:
+            cls.display.close()
+            raise
+        cls.screen = cls.session.x_display
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+        cls.display.close()
+
+    def start(self, date="10-10-1998"):
+        run = harness.Run(self.build, self.screen, date, env=self.session.program_env())
+        self.addCleanup(run.close)
+        self.main = run.main_window()
+        # Mapped is not yet on weston's screen: its starfield's black shows there
+        # once weston has composited it, and only then do clicks reach it.
+        x, y, _, height = self.screen.geometry(self.main)
+        harness.wait_for(lambda: self.display.screenshot().getpixel((x + 5, y + height - 5))[0]
+                         < 40, 10, what="the main window on weston's screen")
+        return run
+
+    def click_in(self, window, point):
+        # weston's output fills the display from its top left corner: XWayland's
+        # places are the display's. The pointer enters the window before it
+        # presses: weston hands the window the pointer only once it is over it.
+        x, y = self.screen.geometry(window)[:2]
+        self.display.run("xdotool", "mousemove", str(x + point[0]), str(y + point[1]))
+        time.sleep(QUIET / 3)
+        self.display.run("xdotool", "click", "1")
+
+    def test_enter_and_space_end_the_program(self):
+        for key in ("Return", "space"):
+            with self.subTest(key):
+                run = self.start()
+                x, y, width, height = self.screen.geometry(self.main)
+                self.display.run("xdotool", "mousemove", str(x + width // 2), str(y + height))
+                self.display.key(key)
+                self.assertEqual(run.wait_exit(), 0)
+
+    def test_the_logo_opens_the_about_window_and_a_click_on_it_returns(self):
+        run = self.start()
+        self.click_in(self.main, LOGO)
+        about = self.screen.wait_visible(ABOUT_CAPTION)
+        self.screen.wait_hidden(MAIN_CAPTION)
+        self.click_in(about, BARE)
+        self.screen.wait_visible(MAIN_CAPTION)
+        self.screen.wait_hidden(ABOUT_CAPTION)
+        self.assertTrue(run.running())
+
+
 class NativeWindowStateTest(ProgramTest):
     """What the native Linux program tells the window manager."""
 
