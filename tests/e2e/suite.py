@@ -524,11 +524,11 @@ class FocusTest(ProgramTest):
         self.assertEqual(run.wait_exit(), 0)
 
 
-class WaylandSessionTest(unittest.TestCase):
-    """The Linux program in a Wayland desktop session under GNOME's compositor
-    (mutter, nested on the suite's display), with XWayland and Qt's Wayland platform
-    there, as on a GNOME desktop. Input cannot be sent through the nested
-    compositor from here: these tests look, and do not act."""
+class CompositorSessionTest(unittest.TestCase):
+    """A Wayland session of the class's compositor (session_class, from the harness)
+    on a display of its own, for the Linux program; self.screen is its XWayland."""
+
+    session_class = None
 
     @classmethod
     def setUpClass(cls):
@@ -537,7 +537,7 @@ class WaylandSessionTest(unittest.TestCase):
         cls.display = harness.Display(*screen_size(), wm_state=False)
         cls.build = harness.Build(os.path.basename(OPTIONS.program), OPTIONS.program)
         try:
-            cls.session = harness.WaylandSession(cls.display)
+            cls.session = cls.session_class(cls.display)
         except BaseException:
             cls.display.close()
             raise
@@ -548,11 +548,20 @@ class WaylandSessionTest(unittest.TestCase):
         cls.session.close()
         cls.display.close()
 
-    def start(self, date, env=None):
+    def start(self, date="10-10-1998", env=None):
         run = harness.Run(self.build, self.screen, date,
                           env={**self.session.program_env(), **(env or {})})
         self.addCleanup(run.close)
         return run
+
+
+class WaylandSessionTest(CompositorSessionTest):
+    """The Linux program in a Wayland desktop session under GNOME's compositor
+    (mutter, nested on the suite's display), with XWayland and Qt's Wayland platform
+    there, as on a GNOME desktop. Input cannot be sent through the nested
+    compositor from here: these tests look, and do not act."""
+
+    session_class = harness.WaylandSession
 
     def test_with_xwayland_it_opens_on_x11_where_the_windows_stand_as_designed(self):
         run = self.start("05-21-1999")
@@ -581,33 +590,16 @@ class WaylandSessionTest(unittest.TestCase):
         self.assertEqual(run.error_output(), "")
 
 
-class WestonSessionTest(unittest.TestCase):
+class WestonSessionTest(CompositorSessionTest):
     """The Linux program in a Wayland session under weston (XWayland, Qt's Wayland
     platform installed), acted on as a user would: weston's window on the display
     takes the keys and clicks made there. weston places X11 windows by its own rules,
     so where they stand is checked under GNOME's compositor (WaylandSessionTest)."""
 
-    @classmethod
-    def setUpClass(cls):
-        if OPTIONS.program.endswith(".exe"):
-            raise unittest.SkipTest("Wayland sessions are the Linux program's")
-        cls.display = harness.Display(*screen_size(), wm_state=False)
-        cls.build = harness.Build(os.path.basename(OPTIONS.program), OPTIONS.program)
-        try:
-            cls.session = harness.WestonSession(cls.display)
-        except BaseException:
-            cls.display.close()
-            raise
-        cls.screen = cls.session.x_display
+    session_class = harness.WestonSession
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
-        cls.display.close()
-
-    def start(self, date="10-10-1998"):
-        run = harness.Run(self.build, self.screen, date, env=self.session.program_env())
-        self.addCleanup(run.close)
+    def start(self, date="10-10-1998", env=None):
+        run = super().start(date, env)
         self.main = run.main_window()
         # Mapped is not yet on weston's screen: its starfield's black shows there
         # once weston has composited it, and only then do clicks reach it.
@@ -616,21 +608,27 @@ class WestonSessionTest(unittest.TestCase):
                          < 40, 10, what="the main window on weston's screen")
         return run
 
-    def click_in(self, window, point):
-        # weston's output fills the display from its top left corner: XWayland's
-        # places are the display's. The pointer enters the window before it
-        # presses: weston hands the window the pointer only once it is over it.
+    def point_at(self, window, point):
+        """Brings the pointer onto a point of the window from outside it. weston's
+        output fills the display from its top left corner: XWayland's places are
+        the display's. weston hands a window the pointer, and the keyboard with a
+        click, only once the pointer has moved onto it."""
         x, y = self.screen.geometry(window)[:2]
+        self.display.run("xdotool", "mousemove", "0", "0")
+        time.sleep(QUIET / 6)
         self.display.run("xdotool", "mousemove", str(x + point[0]), str(y + point[1]))
         time.sleep(QUIET / 3)
+
+    def click_in(self, window, point):
+        self.point_at(window, point)
         self.display.run("xdotool", "click", "1")
 
     def test_enter_and_space_end_the_program(self):
         for key in ("Return", "space"):
             with self.subTest(key):
                 run = self.start()
-                x, y, width, height = self.screen.geometry(self.main)
-                self.display.run("xdotool", "mousemove", str(x + width // 2), str(y + height))
+                self.click_in(self.main, STARFIELD)  # which does nothing
+                time.sleep(QUIET / 3)
                 self.display.key(key)
                 self.assertEqual(run.wait_exit(), 0)
 
