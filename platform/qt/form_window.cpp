@@ -1,6 +1,7 @@
 #include "platform/qt/form_window.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -21,6 +22,10 @@ namespace {
 
 constexpr qreal kPointsPerInch = 72;
 
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 Qt::WindowFlags FlagsFor(const forms::WindowDesign& design) {
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
     if (!design.taskbarButton) {
@@ -29,6 +34,12 @@ Qt::WindowFlags FlagsFor(const forms::WindowDesign& design) {
     if (!design.activateOnShow) {
         // Never the keyboard's: X11 window managers are told it takes no input.
         flags |= Qt::WindowDoesNotAcceptFocus;
+        if (OnWayland()) {
+            // Wayland lets no window choose its place or stay off the keyboard and
+            // the taskbar, but a popup without a grab (Qt's tooltip type) stands
+            // where its parent window says, takes no keys and has no taskbar entry.
+            flags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+        }
     }
     return flags;
 }
@@ -107,14 +118,42 @@ void FormWindow::Show(bool activate) {
     if (QWindow* native = windowHandle()) {
         native->setProperty("_q_showWithoutActivating", !activate);
     }
+    if (windowType() == Qt::ToolTip) {
+        // A popup needs a window to stand over; without one it waits for the next.
+        waitingForOwner_ = !StandOverOwner();
+        if (waitingForOwner_) {
+            return;
+        }
+    }
     show();
     if (activate) {
         activateWindow();
+        ShowWaitingPopups();
     }
 }
 
 void FormWindow::Hide() {
+    waitingForOwner_ = false;
+    // The compositor takes a popup away with its parent: one over this window
+    // moves over another, or waits for one.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* popup = dynamic_cast<FormWindow*>(widget);
+        if (popup && popup->isVisible() && popup->Owner() == this) {
+            popup->hide();
+            popup->windowHandle()->setTransientParent(nullptr);
+            popup->waitingForOwner_ = true;
+        }
+    }
     hide();
+    ShowWaitingPopups();
+}
+
+void FormWindow::ShowWaitingPopups() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* popup = dynamic_cast<FormWindow*>(widget); popup && popup->waitingForOwner_) {
+            popup->Show(false);
+        }
+    }
 }
 
 void FormWindow::MoveTo(forms::Point screen) {
@@ -137,7 +176,7 @@ void FormWindow::PlaceAsLaidOut() {
     // The same fixed size as before does nothing, though Qt may have changed the
     // window's size since: on a move to a screen of another scale.
     resize(size);
-    move(pixels.LogicalScreenPoint(form_.Position()));
+    move(LaidOutPlace());
     if (const std::optional<forms::PushButtonView> button = form_.PushButton(); button && button_) {
         button_->setGeometry(pixels.LogicalRect(button->rect));
         // The button draws itself in Qt's pixels, which the ratio scales back to
@@ -148,6 +187,42 @@ void FormWindow::PlaceAsLaidOut() {
                            button_->logicalDpiY());
         button_->setFont(font);
     }
+}
+
+const FormWindow* FormWindow::Owner() const {
+    const QWindow* native = windowHandle();
+    const QWindow* parent = native ? native->transientParent() : nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() == parent && parent) {
+            return dynamic_cast<const FormWindow*>(widget);
+        }
+    }
+    return nullptr;
+}
+
+bool FormWindow::StandOverOwner() {
+    create();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        const auto* other = dynamic_cast<const FormWindow*>(widget);
+        if (other && other != this && other->isVisible() && other->form_.Design().activateOnShow) {
+            windowHandle()->setTransientParent(other->windowHandle());
+            move(LaidOutPlace());
+            return true;
+        }
+    }
+    return false;
+}
+
+QPoint FormWindow::LaidOutPlace() const {
+    const QPoint place = Pixels().LogicalScreenPoint(form_.Position());
+    const FormWindow* owner = Owner();
+    if (owner == nullptr) {
+        return place;
+    }
+    // A popup's place is kept relative to its parent's: the same distance from it
+    // as the layout puts between the two, wherever the compositor put the parent.
+    return place - owner->Pixels().LogicalScreenPoint(owner->form_.Position()) +
+           owner->windowHandle()->position();
 }
 
 void FormWindow::FollowPixelRatio() {
@@ -283,7 +358,10 @@ void FormWindow::changeEvent(QEvent* event) {
 
 void FormWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    ReportPosition();
+    // Qt on Wayland never learns where its windows stand: the form's places hold.
+    if (!OnWayland()) {
+        ReportPosition();
+    }
 }
 
 void FormWindow::ReportPosition() {

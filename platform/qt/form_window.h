@@ -55,6 +55,16 @@ protected:
 private:
     void AddPushButton();
     void PlaceAsLaidOut();
+    // Where the window goes: the form's place, or for a popup the same place
+    // relative to its owner's.
+    QPoint LaidOutPlace() const;
+    // The window a popup stands over: its transient parent's form window.
+    const FormWindow* Owner() const;
+    // Makes a popup the child of a visible window that takes the keyboard, if
+    // one is shown.
+    bool StandOverOwner();
+    // Shows the popups that lost their owner over the windows shown now.
+    static void ShowWaitingPopups();
     // Tells the form where the window stands, if not where the form put it.
     void ReportPosition();
     // The window's screen, or its scale, changed: the form lays itself out at
@@ -65,6 +75,7 @@ private:
     PictureCache& pictures_;
     CallbackFailure& failure_;
     QPushButton* button_ = nullptr;  // a child: the widget owns and deletes it
+    bool waitingForOwner_ = false;   // a popup shown while no window could hold it
 };
 
 }  // namespace platform::qt
