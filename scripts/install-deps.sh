@@ -40,14 +40,14 @@ COUNTDOWN_WINE_PACKAGES=(wine wine64)
 # session bus must not start, and the daemon for a session bus of the suite's own;
 # the accessibility bus and pyatspi, to read the program as a screen reader does;
 # Orca, the screen reader people run, speaking through speech-dispatcher and
-# espeak-ng; a real window manager (xfwm4), and GNOME's Wayland compositor
-# (mutter) with XWayland and Qt's Wayland platform; the desktop's validators and
-# man-db's man and lexgrog for what the install lays out.
+# espeak-ng; a real window manager (xfwm4), and the Wayland compositors of GNOME
+# (mutter) and KDE (kwin) with XWayland and Qt's Wayland platform; the desktop's
+# validators and man-db's man and lexgrog for what the install lays out.
 COUNTDOWN_E2E_PACKAGES=(
     xvfb xdotool x11-utils x11-xserver-utils imagemagick tesseract-ocr faketime icoutils tzdata
     dbus-x11 dbus-daemon dbus-bin at-spi2-core python3-pyatspi
     orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins
-    xfwm4 mutter xwayland qt6-wayland
+    xfwm4 mutter kwin-wayland xwayland qt6-wayland
     desktop-file-utils appstream man-db
     python3 python3-pil python3-xlib
 )

@@ -9,6 +9,7 @@ several monitors, as a desktop's display settings do.
 import collections
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -16,6 +17,17 @@ import tempfile
 import time
 
 from PIL import Image
+
+try:
+    from Xlib import ext as _xlib_extensions
+except ImportError:  # the Windows-only runs need no X connection of their own
+    _xlib_extensions = None
+if _xlib_extensions:
+    # python-xlib's RANDR module fails to load on some XWayland servers (its
+    # event codes clash: "'type' object does not support item assignment"), and
+    # with it every connection; the harness reads screens with xrandr instead.
+    _xlib_extensions.__extensions__ = [
+        extension for extension in _xlib_extensions.__extensions__ if extension[0] != "RANDR"]
 
 MAIN_CAPTION = "Velmora: The Ombrelith Countdown"
 ABOUT_CAPTION = "Zentharo"
@@ -564,7 +576,26 @@ class AttachedDisplay(Display):
             self.pointer.close()
 
 
-class WaylandSession:
+class DesktopSession:
+    """A Wayland desktop session's compositor (process, its output in log), its
+    XWayland (x_display), its socket, session bus and runtime directory."""
+
+    def program_env(self):
+        """What a program started in the session finds: both displays, no platform
+        named (None takes a variable out)."""
+        return {"DISPLAY": self.x_display.name, "XAUTHORITY": self.x_display.xauthority,
+                "WAYLAND_DISPLAY": self.socket, "XDG_SESSION_TYPE": "wayland",
+                "XDG_RUNTIME_DIR": self.runtime.name, "QT_QPA_PLATFORM": None,
+                "DBUS_SESSION_BUS_ADDRESS": self.bus.address}
+
+    def close(self):
+        stop_group(self.process)
+        self.log.close()
+        self.bus.close()
+        self.runtime.cleanup()
+
+
+class WaylandSession(DesktopSession):
     """A Wayland desktop session as GNOME runs it: its compositor, mutter, nested
     on the display as a window of its own (its screen 800 x 600), with XWayland for
     X11 programs, on a session bus and in a runtime directory of its own."""
@@ -597,19 +628,6 @@ class WaylandSession:
         match = re.search(r"Using public X11 display :(\d+)", self.log.read())
         return match and match.group(1)
 
-    def program_env(self):
-        """What a program started in the session finds: both displays, no platform
-        named (None takes a variable out)."""
-        return {"DISPLAY": self.x_display.name, "XAUTHORITY": self.x_display.xauthority,
-                "WAYLAND_DISPLAY": self.socket, "XDG_SESSION_TYPE": "wayland",
-                "XDG_RUNTIME_DIR": self.runtime.name, "QT_QPA_PLATFORM": None,
-                "DBUS_SESSION_BUS_ADDRESS": self.bus.address}
-
-    def close(self):
-        stop_group(self.process)
-        self.log.close()
-        self.bus.close()
-        self.runtime.cleanup()
 
 
 class WestonSession:
@@ -654,6 +672,52 @@ class WestonSession:
     def close(self):
         stop_group(self.process)
         self.runtime.cleanup()
+
+
+class KwinSession(DesktopSession):
+    """A Wayland session as KDE Plasma runs it: its compositor, kwin, as a window of
+    its own on the display (its X11 backend, its screen the display's size), with
+    XWayland for X11 programs, on a session bus and in a runtime directory of its
+    own. Its input comes from the display: keys and clicks made there reach the
+    programs in it, and it places X11 windows where they ask."""
+
+    def __init__(self, display):
+        self.display = display
+        self.bus = SessionBus()
+        home = self.bus.home.name
+        self.runtime = tempfile.TemporaryDirectory(prefix="kwin-runtime-")
+        os.chmod(self.runtime.name, 0o700)
+        self.socket = f"wayland-countdown-e2e-{os.getpid()}"
+        # Debian gives kwin_wayland a file capability, which a container may refuse
+        # to grant: a plain copy runs.
+        compositor = os.path.join(self.runtime.name, "kwin_wayland")
+        shutil.copy(shutil.which("kwin_wayland") or "/usr/bin/kwin_wayland", compositor)
+        # No animations: a window is on the screen as soon as it maps.
+        os.makedirs(os.path.join(home, ".config"), exist_ok=True)
+        with open(os.path.join(home, ".config", "kdeglobals"), "w") as settings:
+            settings.write("[KDE]\nAnimationDurationFactor=0\n")
+        # kwin starts the programs it is given once XWayland is up, with its display.
+        self.where = os.path.join(self.runtime.name, "x-display")
+        teller = os.path.join(self.runtime.name, "tell-x-display")
+        with open(teller, "w") as script:
+            script.write(f'#!/bin/sh\nprintf %s "$DISPLAY" > "{self.where}.new"\n'
+                         f'mv "{self.where}.new" "{self.where}"\n')
+        os.chmod(teller, 0o700)
+        env = dict(display.env(), HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_RUNTIME_DIR=self.runtime.name, DBUS_SESSION_BUS_ADDRESS=self.bus.address,
+                   KWIN_COMPOSE="Q")
+        self.log = tempfile.TemporaryFile(mode="w+")
+        self.process = subprocess.Popen(
+            [compositor, "--x11-display", display.name, "--xwayland", "--socket", self.socket,
+             "--width", str(display.width), "--height", str(display.height), teller],
+            env=env, stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
+        try:
+            wait_for(lambda: os.path.exists(self.where), 30, what="kwin's XWayland display")
+            with open(self.where) as name:
+                self.x_display = AttachedDisplay(name.read(), None)
+        except BaseException:
+            self.close()
+            raise
 
 
 class Orca:

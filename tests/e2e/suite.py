@@ -24,7 +24,7 @@ import time
 import unittest
 from fractions import Fraction
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 import harness
 import version_record
@@ -554,6 +554,23 @@ class CompositorSessionTest(unittest.TestCase):
         self.addCleanup(run.close)
         return run
 
+    def assert_as_designed_on_x11(self, main):
+        """On a premiere day, through XWayland: the main window centred and active,
+        the notice at its place, off the taskbar and not active. Returns the notice."""
+        notice = self.screen.wait_visible(NOTICE_CAPTION)
+        width, height = expected_geometry(MAIN_TWIPS)[2:]
+        self.assertEqual(self.screen.geometry(main),
+                         ((self.screen.width - width) // 2, (self.screen.height - height) // 2,
+                          width, height))
+        self.assertEqual(self.screen.geometry(notice),
+                         expected_geometry(NOTICE_TWIPS, NOTICE_PLACE_TWIPS))
+        harness.wait_for(lambda: self.screen.active_window() == main, 10,
+                         what="the main window to be active")
+        time.sleep(QUIET)  # a compositor that focuses new windows has done so now
+        self.assertEqual(self.screen.active_window(), main)
+        self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", self.screen.properties(notice))
+        return notice
+
 
 class WaylandSessionTest(CompositorSessionTest):
     """The Linux program in a Wayland desktop session under GNOME's compositor
@@ -566,19 +583,7 @@ class WaylandSessionTest(CompositorSessionTest):
     def test_with_xwayland_it_opens_on_x11_where_the_windows_stand_as_designed(self):
         run = self.start("05-21-1999")
         main = run.main_window()
-        notice = self.screen.wait_visible(NOTICE_CAPTION)
-        width, height = expected_geometry(MAIN_TWIPS)[2:]
-        self.assertEqual(self.screen.geometry(main),
-                         ((self.screen.width - width) // 2, (self.screen.height - height) // 2,
-                          width, height))
-        self.assertEqual(self.screen.geometry(notice),
-                         expected_geometry(NOTICE_TWIPS, NOTICE_PLACE_TWIPS))
-        # The main window keeps the keyboard; the notice stays off the taskbar.
-        harness.wait_for(lambda: self.screen.active_window() == main, 10,
-                         what="the main window to be active")
-        time.sleep(QUIET)
-        self.assertEqual(self.screen.active_window(), main)
-        self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", self.screen.properties(notice))
+        self.assert_as_designed_on_x11(main)
         # Qt tried no Wayland first, and said nothing.
         self.assertEqual(run.error_output(), "")
 
@@ -588,6 +593,102 @@ class WaylandSessionTest(CompositorSessionTest):
         self.assertTrue(run.running(), run.error_output())
         self.assertEqual(self.screen.windows_named(MAIN_CAPTION, visible_only=False), [])
         self.assertEqual(run.error_output(), "")
+
+
+class KwinSessionTest(CompositorSessionTest):
+    """The Linux program in a Wayland desktop session under KDE Plasma's compositor
+    (kwin, as a window on the suite's display, which it fills from its top left
+    corner), with XWayland and Qt's Wayland platform there, acted on as a user
+    would: kwin takes the keys and clicks made on the display."""
+
+    session_class = harness.KwinSession
+
+    def settled_screen(self):
+        """The display once kwin has stopped drawing: the same picture twice."""
+        last = [None]
+
+        def same_again():
+            image = self.display.screenshot()
+            same, last[0] = image == last[0], image
+            return same and image
+
+        return harness.wait_for(same_again, 15, interval=0.2, what="kwin's picture to settle")
+
+    def click(self, window_place, point):
+        self.display.click(window_place[0] + point[0], window_place[1] + point[1])
+
+    def test_on_x11_the_windows_stand_as_designed_and_only_the_main_window_takes_keys(self):
+        run = self.start("05-21-1999")
+        main = run.main_window()
+        notice = self.assert_as_designed_on_x11(main)
+        self.assertFalse(self.screen.has_keyboard(notice))
+        self.display.key("Return")
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(run.error_output(), "")
+
+    def test_on_x11_the_logo_swaps_centred_the_keyboard_follows_and_space_ends(self):
+        run = self.start()
+        main = run.main_window()
+        place = self.screen.geometry(main)[:2]
+        self.settled_screen()
+        self.click(place, LOGO)
+        about = self.screen.wait_visible(ABOUT_CAPTION)
+        self.screen.wait_hidden(MAIN_CAPTION)
+        width, height = expected_geometry(ABOUT_TWIPS)[2:]
+        self.assertEqual(self.screen.geometry(about),
+                         ((self.screen.width - width) // 2, (self.screen.height - height) // 2,
+                          width, height))
+        harness.wait_for(lambda: self.screen.active_window() == about, 10,
+                         what="the about window to be active")
+        self.settled_screen()
+        self.click(place, BARE)
+        self.screen.wait_visible(MAIN_CAPTION)
+        self.assertEqual(self.screen.geometry(main)[:2], place)
+        harness.wait_for(lambda: self.screen.active_window() == main, 10,
+                         what="the main window to be active again")
+        self.display.key("space")
+        self.assertEqual(run.wait_exit(), 0)
+
+    def pictures_of_a_premiere_day(self, run, place, key):
+        """The screen with the main window and the notice, with the about window
+        after a click on the logo, and after a click on it back; then the key."""
+        pictures = [self.settled_screen()]
+        self.click(place, LOGO)
+        harness.wait_for(lambda: self.settled_screen() != pictures[0], 10,
+                         what="the about window on the screen")
+        pictures.append(self.settled_screen())
+        self.click(place, BARE)
+        harness.wait_for(lambda: self.settled_screen() != pictures[1], 10,
+                         what="the main window back on the screen")
+        pictures.append(self.settled_screen())
+        self.display.key(key)
+        self.assertEqual(run.wait_exit(), 0)
+        return pictures
+
+    def test_on_wayland_itself_the_screen_is_as_on_x11_and_enter_and_space_end(self):
+        # Wayland lets a program place no window: kwin centres the main window as
+        # the program does, and the notice, a popup of it, stands where the layout
+        # puts it. So the screen is the same, pixel for pixel, while it swaps.
+        run = self.start("05-21-1999")
+        place = self.screen.geometry(run.main_window())[:2]
+        self.screen.wait_visible(NOTICE_CAPTION)
+        on_x11 = self.pictures_of_a_premiere_day(run, place, "Return")
+        self.assertNotEqual(on_x11[0], on_x11[1])
+        self.assertEqual(on_x11[0], on_x11[2])
+        for key in ("Return", "space"):
+            with self.subTest(key):
+                run = self.start("05-21-1999", env={"DISPLAY": None})
+                # Nothing of it on XWayland, and kwin has drawn the same picture.
+                harness.wait_for(lambda: self.settled_screen() == on_x11[0], 15,
+                                 what="the program's windows as on X11")
+                self.assertEqual(self.screen.windows_named(MAIN_CAPTION, visible_only=False),
+                                 [])
+                natively = self.pictures_of_a_premiere_day(run, place, key)
+                for name, x11_picture, picture in zip(("start", "about", "back"), on_x11,
+                                                      natively):
+                    self.assertIsNone(ImageChops.difference(picture, x11_picture).getbbox(),
+                                      f"where the {name} picture differs")
+                self.assertEqual(run.error_output(), "")
 
 
 class WestonSessionTest(CompositorSessionTest):
