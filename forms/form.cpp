@@ -22,35 +22,65 @@ Form::~Form() = default;
 
 void Form::Build(const Device& device) {
     device_ = &device;
-    LayOut(device.Dpi());
+    screenDpi_ = device.Dpi();
+    LayOut(DpiFor(screenDpi_));
     position_ = InitialPosition(design_, device.ScreenSize(), layout_.dpi);
 }
 
 void Form::LayOut(int dpi) {
-    const DeviceAtDpi device(*device_, dpi);
-    layout_.dpi = dpi;
-    layout_.clientSize = ClientSize(design_, dpi);
-    layout_.controls.clear();
-    for (std::size_t i = 0; i < design_.controls.size(); ++i) {
-        layout_.controls.push_back(LayOutControl(design_, design_.controls[i], texts_[i], device));
-    }
+    layout_ = LayoutAt(dpi);
 }
 
-void Form::DpiChanged(int dpi) {
+WindowLayout Form::LayoutAt(int dpi) const {
+    const DeviceAtDpi device(*device_, dpi);
+    WindowLayout layout;
+    layout.dpi = dpi;
+    layout.clientSize = ClientSize(design_, dpi);
+    for (std::size_t i = 0; i < design_.controls.size(); ++i) {
+        layout.controls.push_back(LayOutControl(design_, design_.controls[i], texts_[i], device));
+    }
+    return layout;
+}
+
+int Form::DpiFor(int screenDpi) const {
+    const int fitting = FittingDpi(design_, device_->ScreenSize(), screenDpi);
+    if (fitting == screenDpi) {
+        return fitting;  // laid out as designed for the screen
+    }
+    // Shrunk, a font may not keep the proportions of its label, which scale
+    // exactly: its text may wrap into a line more, and lose it. Lower still until
+    // the window shows every word it shows at the screen's DPI.
+    const int words = ShownWords(design_, LayoutAt(screenDpi), *device_);
+    for (int dpi = fitting; dpi >= kSmallestFittingDpi; --dpi) {
+        if (ShownWords(design_, LayoutAt(dpi), *device_) >= words) {
+            return dpi;
+        }
+    }
+    return fitting;
+}
+
+void Form::DpiChanged(int screenDpi) {
     assert(device_ != nullptr && "a form is built before its DPI changes");
+    screenDpi_ = screenDpi;
+    const Size screen = device_->ScreenSize();
+    const int dpi = DpiFor(screenDpi);
     if (dpi == layout_.dpi) {
         return;
     }
     const Size before = layout_.clientSize;
     LayOut(dpi);
     const Size after = layout_.clientSize;
-    // A centred window keeps its centre; a window at a place of its own keeps that
-    // place, at the new DPI.
+    // A centred window keeps its centre, and stays whole on the screen if that
+    // centre is on it (a window on another monitor stays there); a window at a place
+    // of its own keeps that place, at the new DPI.
     if (design_.placement.centred) {
-        position_ = {position_.x + before.width / 2 - after.width / 2,
-                     position_.y + before.height / 2 - after.height / 2};
+        const Point centre{position_.x + before.width / 2, position_.y + before.height / 2};
+        position_ = {centre.x - after.width / 2, centre.y - after.height / 2};
+        if (Rect{0, 0, screen.width, screen.height}.Contains(centre)) {
+            position_ = KeptOnScreen(design_, position_, screen, dpi);
+        }
     } else {
-        position_ = InitialPosition(design_, device_->ScreenSize(), dpi);
+        position_ = InitialPosition(design_, screen, dpi);
     }
     if (host_) {
         host_->Relayout();

@@ -51,9 +51,12 @@ public:
 
     // Lays the controls out for the device, still without a native window.
     void Build(const Device& device);
+    // The DPI of the window's monitor, which the layout follows: the layout's own,
+    // or a lower one at which the window fits on the screen.
+    int ScreenDpi() const { return screenDpi_; }
     // The window's monitor has another DPI now (it moved, or the scale changed):
-    // everything is laid out again at that DPI, and the window keeps its place.
-    void DpiChanged(int dpi);
+    // everything is laid out again for that DPI, and the window keeps its place.
+    void DpiChanged(int screenDpi);
     // The window stands somewhere else now: the system or the user moved it, say to
     // another monitor. A later DPI change keeps its centre from there.
     void Moved(Point screen) { position_ = screen; }
@@ -113,6 +116,11 @@ protected:
 
 private:
     void LayOut(int dpi);
+    WindowLayout LayoutAt(int dpi) const;
+    // The DPI the window is laid out at on its monitor: the monitor's, where the
+    // window fits on the screen, else the largest lower one at which it fits and
+    // shows all the words it shows at the monitor's.
+    int DpiFor(int screenDpi) const;
     void RaiseClick(const Taker& taker);
     void NotifyReaders(const std::vector<ReaderEvent>& events);
 
@@ -121,6 +129,7 @@ private:
     const Device* device_ = nullptr;
     std::vector<std::string> texts_;  // labels' current texts, by control
     WindowLayout layout_;
+    int screenDpi_ = 0;
     Point position_;
     bool visible_ = false;
     bool shownBefore_ = false;

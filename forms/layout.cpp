@@ -125,15 +125,65 @@ Size ClientSize(const WindowDesign& window, int dpi) {
             TwipsToPixels(window.clientSize.height, dpi)};
 }
 
+int FittingDpi(const WindowDesign& window, Size screen, int screenDpi) {
+    for (int dpi = screenDpi; dpi > kSmallestFittingDpi; --dpi) {
+        const Size client = ClientSize(window, dpi);
+        if (client.width <= screen.width && client.height <= screen.height) {
+            return dpi;
+        }
+    }
+    return std::min(screenDpi, kSmallestFittingDpi);
+}
+
+int ShownWords(const WindowDesign& window, const WindowLayout& layout,
+               const TextMeasurer& measurer) {
+    const Rect client{0, 0, layout.clientSize.width, layout.clientSize.height};
+    int shown = 0;
+    for (std::size_t i = 0; i < window.controls.size(); ++i) {
+        if (!std::holds_alternative<LabelDesign>(window.controls[i].kind)) {
+            continue;
+        }
+        const ControlLayout& label = layout.controls[i];
+        for (const TextLine& line : label.lines) {
+            const Size extent = measurer.MeasureText(label.font, line.text);
+            if (line.origin.x >= 0 && line.origin.y >= 0 &&
+                line.origin.x + extent.width <= client.width &&
+                line.origin.y + extent.height <= client.height) {
+                shown += static_cast<int>(Words(line.text).size());
+            }
+        }
+    }
+    return shown;
+}
+
+Point KeptOnScreen(const WindowDesign& window, Point place, Size screen, int dpi) {
+    const Size client = ClientSize(window, dpi);
+    const auto kept = [](int at, int size, int room) {
+        return size <= room ? std::clamp(at, 0, room - size) : 0;
+    };
+    Point onScreen{kept(place.x, client.width, screen.width),
+                   kept(place.y, client.height, screen.height)};
+    if (client.width > screen.width) {
+        // Its push button, the way to close it, stays within reach.
+        const auto button = std::find_if(
+            window.controls.begin(), window.controls.end(), [](const ControlDesign& control) {
+                return std::holds_alternative<ButtonDesign>(control.kind);
+            });
+        if (button != window.controls.end()) {
+            onScreen.x = std::min(0, screen.width - TwipsToPixels(button->bounds, dpi).Right());
+        }
+    }
+    return onScreen;
+}
+
 Point InitialPosition(const WindowDesign& window, Size screen, int dpi) {
     if (!window.placement.centred) {
-        return TwipsToPixels(window.placement.position, dpi);
+        return KeptOnScreen(window, TwipsToPixels(window.placement.position, dpi), screen, dpi);
     }
-    // A window larger than its screen keeps its top left corner on it, where its
-    // caption's end and its push button stay within reach.
     const Size client = ClientSize(window, dpi);
-    return {std::max(0, (screen.width - client.width) / 2),
-            std::max(0, (screen.height - client.height) / 2)};
+    return KeptOnScreen(window,
+                        {(screen.width - client.width) / 2, (screen.height - client.height) / 2},
+                        screen, dpi);
 }
 
 }  // namespace forms

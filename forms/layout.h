@@ -57,8 +57,28 @@ const FontRequest& LabelFont(const WindowDesign& window, const LabelDesign& labe
 // The window's client size in pixels at a DPI.
 Size ClientSize(const WindowDesign& window, int dpi);
 
+// The lowest DPI a window is laid out at to fit on its screen: a quarter of the
+// designs' own.
+inline constexpr int kSmallestFittingDpi = 24;
+
+// The largest DPI, up to the screen's, at which the whole window fits on the
+// screen, so that it shrinks as a whole, every size by the same rounding and never
+// stretched; but not below kSmallestFittingDpi. (A form also keeps its texts as
+// whole as at the screen's DPI.)
+int FittingDpi(const WindowDesign& window, Size screen, int screenDpi);
+
+// How many words of the labels' texts a layout shows: those on lines wholly
+// inside the window.
+int ShownWords(const WindowDesign& window, const WindowLayout& layout,
+               const TextMeasurer& measurer);
+
+// Where a window's top left corner goes so that the window stands wholly on the
+// screen, moved from place no further than it must. A window larger than the
+// screen keeps its top and its push button on it, and then its left edge.
+Point KeptOnScreen(const WindowDesign& window, Point place, Size screen, int dpi);
+
 // Where the window's top left corner stands on the screen when it is first shown:
-// its design's place, or centred, but never above or left of the screen's edge.
+// its design's place, or centred, kept on the screen.
 Point InitialPosition(const WindowDesign& window, Size screen, int dpi);
 
 }  // namespace forms

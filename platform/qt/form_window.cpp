@@ -227,7 +227,7 @@ QPoint FormWindow::LaidOutPlace() const {
 
 void FormWindow::FollowPixelRatio() {
     const DevicePixels pixels = Pixels();
-    if (pixels.Dpi() != form_.Layout().dpi) {
+    if (pixels.Dpi() != form_.ScreenDpi()) {
         ReportPosition();
         form_.DpiChanged(pixels.Dpi());
     }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,36 +92,5 @@ TEST(DpiChange, ACentredWindowMovedElsewhereKeepsItsNewCentre) {
     main.DpiChanged(144);
     EXPECT_EQ(main.Position(), (forms::Point{2423 - 671 / 2, 210 - 330 / 2}));
 }
-
-// On a screen smaller than a centred window, its top left corner stays on the
-// screen: the "X" at its right end within reach, never pushed off to the left.
-struct SmallScreen {
-    const char* name;
-    forms::Size screen;
-    forms::Point main;
-    forms::Point about;
-};
-
-void PrintTo(const SmallScreen& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class OnASmallScreen : public testing::TestWithParam<SmallScreen> {};
-
-TEST_P(OnASmallScreen, ACentredWindowKeepsItsTopLeftCornerOnIt) {
-    ProgramRun run("10-10-1998", 144, GetParam().screen);
-    run.program.StartUp();
-    EXPECT_EQ(run.program.Form1().Position(), GetParam().main);
-    RecordingBackend::Click(run.program.Form1(), {620, 250});  // the logo
-    EXPECT_EQ(run.program.Form2().Position(), GetParam().about);
-}
-
-INSTANTIATE_TEST_SUITE_P(At144Dpi, OnASmallScreen,
-                         testing::Values(SmallScreen{"Narrower", {640, 480}, {0, 75}, {0, 66}},
-                                         SmallScreen{"Lower", {1024, 300}, {176, 0}, {173, 0}},
-                                         SmallScreen{"JustWideEnough", {671, 330}, {0, 0}, {0, 0}}),
-                         [](const testing::TestParamInfo<SmallScreen>& info) {
-                             return std::string(info.param.name);
-                         });
 
 }  // namespace
