@@ -177,11 +177,11 @@ class ProgramTest(unittest.TestCase):
         self.display.wait_hidden(MAIN_CAPTION)
         return about
 
-    def about_image(self, about, name=None):
+    def about_image(self, about, name=None, dpi=None):
         """The about window's picture once it has painted: shown is not yet painted,
         and its white rule, which it draws, is the sign that it has."""
         return harness.wait_for(
-            lambda: (image := self.window_image(about, name)).getpixel(scaled(ABOUT_RULE))
+            lambda: (image := self.window_image(about, name)).getpixel(scaled(ABOUT_RULE, dpi))
             == (255, 255, 255) and image, 10, what="the about window's first paint")
 
     def back_to_main(self, about, point=BARE):
@@ -1148,6 +1148,76 @@ class ScaledWindowsTest(ScaledContents, ProgramTest):
 
         def drawn():
             image = self.window_image(notice, "notice-window.png")
+            return image if sum(1 for p in image.getdata() if is_red(p)) > 200 else None
+
+        image = harness.wait_for(drawn, what="the notice's text")
+        self.assert_reads(image, (0, 0, 209, 125), is_red, self.NOTICE_TEXT)
+
+
+def fitting_dpi(size_twips, dpi=None):
+    """The largest DPI, up to the run's, at which a window of the size fits on the
+    screen: the one the program lays it out at where the screen is too small for it."""
+    width, height = screen_size()
+    return next(d for d in range(dpi or OPTIONS.dpi, 0, -1)
+                if expected_geometry(size_twips, (0, 0), d)[2] <= width
+                and expected_geometry(size_twips, (0, 0), d)[3] <= height)
+
+
+class SmallScreenTest(ScaledContents, ProgramTest):
+    """A screen too small for the windows at its DPI (--screen and --dpi, such as
+    800 x 600 at 200 %): each window is laid out smaller, at the largest DPI at which
+    it fits, and stands whole on the screen; the notice, which fits, moves onto it."""
+
+    def setUp(self):
+        if fitting_dpi(MAIN_TWIPS) == OPTIONS.dpi:
+            self.skipTest("the main window fits this screen")
+
+    def assert_laid_out(self, window, expected):
+        """The window where and as large as the layout says, to within a pixel: at
+        200 % Qt makes a window a whole number of its own pixels, two of the
+        screen's, so an odd width or height grows by one."""
+        actual = self.display.geometry(window)
+        self.assertTrue(all(abs(a - e) <= 1 for a, e in zip(actual, expected)),
+                        f"{actual} is not {expected}")
+
+    def assert_on_screen(self, window):
+        x, y, width, height = self.display.geometry(window)
+        self.assertTrue(x >= 0 and y >= 0 and x + width <= self.display.width
+                        and y + height <= self.display.height, (x, y, width, height))
+
+    def test_the_main_window_is_whole_on_the_screen_and_its_x_ends_the_program(self):
+        run = self.start()
+        self.layout_dpi = fitting_dpi(MAIN_TWIPS)
+        self.assert_laid_out(self.main, expected_geometry(MAIN_TWIPS, dpi=self.layout_dpi))
+        self.assert_on_screen(self.main)
+        self.assert_main_texts_whole(self.window_image(self.main, "small-screen-main.png"))
+        self.click_in(self.main, (440, 8), self.layout_dpi)  # the "X"
+        self.assertEqual(run.wait_exit(), 0)
+
+    def test_the_logo_opens_the_about_window_whole_on_the_screen(self):
+        self.start()
+        self.click_in(self.main, LOGO, fitting_dpi(MAIN_TWIPS))
+        about = self.display.wait_visible(ABOUT_CAPTION)
+        self.layout_dpi = fitting_dpi(ABOUT_TWIPS)
+        self.assert_laid_out(about, expected_geometry(ABOUT_TWIPS, dpi=self.layout_dpi))
+        self.assert_on_screen(about)
+        image = self.about_image(about, "small-screen-about.png", self.layout_dpi)
+        for box, text, ink in self.ABOUT_TEXTS:
+            with self.subTest(text=text):
+                self.assert_reads(image, box, ink, text)
+
+    def test_the_notice_moves_onto_the_screen_and_reads_whole(self):
+        self.start("05-21-1999")
+        notice = self.display.wait_visible(NOTICE_CAPTION)
+        self.layout_dpi = fitting_dpi(NOTICE_TWIPS)
+        x, y, width, height = expected_geometry(NOTICE_TWIPS, NOTICE_PLACE_TWIPS,
+                                                self.layout_dpi)
+        self.assert_laid_out(notice, (min(x, self.display.width - width),
+                                      min(y, self.display.height - height), width, height))
+        self.assert_on_screen(notice)
+
+        def drawn():
+            image = self.window_image(notice, "small-screen-notice.png")
             return image if sum(1 for p in image.getdata() if is_red(p)) > 200 else None
 
         image = harness.wait_for(drawn, what="the notice's text")
