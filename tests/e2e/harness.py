@@ -130,7 +130,8 @@ class Display:
         self.window_manager = subprocess.Popen(
             WINDOW_MANAGERS[name], env=env, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL, start_new_session=True)
-        wait_for(lambda: self.active_window_supported(), 20, what=f"{name} to manage the screen")
+        # xfwm4 first starts its settings daemon on the bus: slow on a loaded machine.
+        wait_for(lambda: self.active_window_supported(), 60, what=f"{name} to manage the screen")
         self.wait_until_managing(name)
 
     def wait_until_managing(self, name):
