@@ -110,6 +110,7 @@ void Form::Show() {
 
 void Form::Hide() {
     visible_ = false;
+    active_ = false;  // a hidden window is nobody's to type into
     pressed_.reset();
     if (host_) {
         host_->Hide();
@@ -197,6 +198,9 @@ FocusHolder Form::KeyboardFocus() const {
 }
 
 void Form::ActivationChanged(bool active) {
+    if (active == active_) {
+        return;  // reported again, as platforms do: nothing changed
+    }
     active_ = active;
     if (!active) {
         pressed_.reset();
@@ -205,6 +209,14 @@ void Form::ActivationChanged(bool active) {
     if (host_) {
         host_->PlaceFocus(KeyboardFocus());
         NotifyReaders(ReaderEventsForFocus(*this));
+    }
+}
+
+void Form::FocusArrived() {
+    if (!active_) {
+        ActivationChanged(true);  // only an active window gets the focus
+    } else if (host_ && KeyboardFocus() != FocusHolder::Window) {
+        host_->PlaceFocus(KeyboardFocus());  // back where it belongs, unheard
     }
 }
 

@@ -94,8 +94,12 @@ public:
     void MouseUp(Point client);  // a press and a release on the same taker click it
     void MouseCancel();          // the system took the mouse away: the press clicks nothing
     // The window became the active one, or stopped being it. Activation places the
-    // keyboard focus; losing it cancels a press, as another window took over.
+    // keyboard focus; losing it cancels a press, as another window took over. The
+    // same news twice changes nothing.
     void ActivationChanged(bool active);
+    // The keyboard focus arrived at the window itself, not at its push button: the
+    // window is active, and the focus goes where the form wants it.
+    void FocusArrived();
     // Enter (default button) and Space click the button. A key held down clicks
     // once: its repeats do nothing. The keypad's Enter is Enter, but while a screen
     // reader runs: then it is the reader's, which the platform may still hand on

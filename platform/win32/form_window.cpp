@@ -266,8 +266,7 @@ LRESULT FormWindow::Translate(HWND window, UINT message, WPARAM wParam, LPARAM l
             form_.ActivationChanged(LOWORD(wParam) != WA_INACTIVE);
             return 0;
         case WM_SETFOCUS:
-            // Only an active window gets the focus; the form says where it belongs.
-            form_.ActivationChanged(true);
+            form_.FocusArrived();  // the form says where the focus belongs
             return 0;
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED && reinterpret_cast<HWND>(lParam) == button_.Get()) {

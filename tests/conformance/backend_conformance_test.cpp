@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -631,6 +632,36 @@ TEST(ProgramForReaders, TheMainWindowReadsTheCountAndItsLogoOpensTheAboutWindow)
     TheDriver().DoReaderAction(program.Form2(), ChildNamed(about, "Tomas Wren's logo"));
     EXPECT_TRUE(TheDriver().IsVisible(program.Form1()));
     EXPECT_FALSE(TheDriver().IsVisible(program.Form2()));
+}
+
+// A reader hears where the keyboard went once per window that became active: not
+// again as the platform reports the focus arriving where the form put it.
+TEST(ProgramForReaders, AWindowThatBecomesActiveIsHeardTakingTheFocusOnce) {
+    if (!TheDriver().CanListen()) {
+        GTEST_SKIP() << "no reader can listen on this platform";
+    }
+    app::Program program(TheDriver().Backend(), [] { return std::string("10-10-1998"); });
+    program.StartUp();
+    const std::vector<ReaderView> main = TheDriver().Read(program.Form1());
+    const int logo = ChildNamed(main, "About the countdown");
+    TheDriver().DoReaderAction(program.Form1(), logo);
+    const std::vector<ReaderView> about = TheDriver().Read(program.Form2());
+    const int aboutLogo = ChildNamed(about, "Tomas Wren's logo");
+    const auto focusHeard = [](const std::vector<Heard>& heard) {
+        std::vector<Heard> focus;
+        std::copy_if(heard.begin(), heard.end(), std::back_inserter(focus),
+                     [](const Heard& one) { return one.event == "focus"; });
+        return focus;
+    };
+    // Both windows have been read: from now on a reader hears of each.
+    EXPECT_EQ(focusHeard(TheDriver().Listen(
+                  [&] { TheDriver().DoReaderAction(program.Form2(), aboutLogo); })),
+              (std::vector<Heard>{{"focus", "X"}}))
+        << "the main window's push button";
+    EXPECT_EQ(
+        focusHeard(TheDriver().Listen([&] { TheDriver().DoReaderAction(program.Form1(), logo); })),
+        (std::vector<Heard>{{"focus", "Zentharo"}}))
+        << "the about window, which holds the focus itself";
 }
 
 TEST(ProgramForReaders, TheNoticeReadsWholeOnThePremiereDayAndItsActionHidesIt) {

@@ -40,8 +40,8 @@ struct ReaderView {
     friend bool operator==(const ReaderView&, const ReaderView&) = default;
 };
 
-// What a listening reader hears: "alert", "name" or "description" changed, with the
-// name of the element it is about, read when it is heard.
+// What a listening reader hears: "alert", "focus", "name" or "description" changed,
+// with the name of the element it is about, read when it is heard.
 struct Heard {
     std::string event;
     std::string name;

@@ -126,8 +126,9 @@ std::optional<forms::ReaderTarget> TargetOf(HRESULT answered, const VARIANT& chi
 std::vector<Heard>* heard = nullptr;
 
 void CALLBACK Hear(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
-    if (heard == nullptr || (event != EVENT_SYSTEM_ALERT && event != EVENT_OBJECT_NAMECHANGE &&
-                             event != EVENT_OBJECT_DESCRIPTIONCHANGE)) {
+    if (heard == nullptr ||
+        (event != EVENT_SYSTEM_ALERT && event != EVENT_OBJECT_FOCUS &&
+         event != EVENT_OBJECT_NAMECHANGE && event != EVENT_OBJECT_DESCRIPTIONCHANGE)) {
         return;
     }
     platform::win32::ComPtr<IAccessible> element;
@@ -142,6 +143,10 @@ void CALLBACK Hear(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG ch
         case EVENT_SYSTEM_ALERT:
             element->get_accName(id, &text);
             heard->push_back({"alert", Narrow(text)});
+            break;
+        case EVENT_OBJECT_FOCUS:
+            element->get_accName(id, &text);
+            heard->push_back({"focus", Narrow(text)});
             break;
         case EVENT_OBJECT_NAMECHANGE:
             element->get_accName(id, &text);

@@ -176,6 +176,54 @@ TEST(Readers, HearTheFocusGoToThePushButtonAsItsWindowBecomesActive) {
               (std::vector<std::string>{"focus Form2", "readers hear: focus on Form2"}));
 }
 
+// Platforms report activation and the focus's arrival more than once, and as the
+// result of the form's own placing of the focus: readers hear each change once.
+TEST(Readers, HearTheFocusOnceHoweverOftenThePlatformReportsIt) {
+    struct Case {
+        const char* what;
+        void (*report)(forms::Form&);
+        std::vector<std::string> log;
+    };
+    const std::vector<Case> cases{
+        {"activation reported twice",
+         [](forms::Form& form) {
+             form.ActivationChanged(true);
+             form.ActivationChanged(true);
+         },
+         {"focus Form1 push button", "readers hear: focus on Form1 Command1"}},
+        {"the focus arriving at an inactive window activates it",
+         [](forms::Form& form) { form.FocusArrived(); },
+         {"focus Form1 push button", "readers hear: focus on Form1 Command1"}},
+        {"the focus arriving at the window itself goes back to its button, unheard",
+         [](forms::Form& form) {
+             form.ActivationChanged(true);
+             form.FocusArrived();
+         },
+         {"focus Form1 push button", "readers hear: focus on Form1 Command1",
+          "focus Form1 push button"}},
+        {"shown again after being hidden, it is heard again",
+         [](forms::Form& form) {
+             form.ActivationChanged(true);
+             form.Hide();
+             form.Show();
+             form.ActivationChanged(true);
+         },
+         {"focus Form1 push button", "readers hear: focus on Form1 Command1", "hide Form1",
+          "show Form1", "focus Form1 push button", "readers hear: focus on Form1 Command1"}},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run;
+        run.program.StartUp();
+        run.backend.ClearLog();
+        c.report(run.program.Form1());
+        std::vector<std::string> log = run.backend.Log();
+        std::erase_if(log, [](const std::string& entry) {
+            return entry.starts_with("readers hear: ") && !entry.starts_with("readers hear: focus");
+        });
+        EXPECT_EQ(log, c.log) << c.what;
+    }
+}
+
 TEST(Readers, FollowTheTextAsItChanges) {
     ProgramRun run("01-01-2000");
     run.program.StartUp();
