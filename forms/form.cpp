@@ -91,6 +91,11 @@ void Form::DpiChanged(int screenDpi) {
 void Form::Attach(std::unique_ptr<FormHost> host) {
     assert(device_ != nullptr && "a form is built before it gets a window");
     host_ = std::move(host);
+    // Only the window, once made, knows the monitor it stands on: it may have
+    // another DPI than the one the form was built for.
+    if (const std::optional<int> dpi = host_->OwnDpi()) {
+        DpiChanged(*dpi);
+    }
 }
 
 void Form::Show() {

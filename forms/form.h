@@ -60,7 +60,8 @@ public:
     // The window stands somewhere else now: the system or the user moved it, say to
     // another monitor. A later DPI change keeps its centre from there.
     void Moved(Point screen) { position_ = screen; }
-    // Gives the form its native window, created hidden at Position().
+    // Gives the form its native window, created hidden at Position(), and lays the
+    // form out again should the window's monitor have another DPI.
     void Attach(std::unique_ptr<FormHost> host);
 
     // The first show of a centred window centres it on the screen.

@@ -46,6 +46,11 @@ public:
     // Whether a screen reader runs in the user's session now, as the platform tells
     // its programs. Asked only when it decides what a key means.
     virtual bool ScreenReaderRunning() const = 0;
+    // The DPI of the monitor the window stands on, where the platform tells it
+    // apart from the screen's DPI the backend gave for laying the form out: another
+    // monitor's, or a scale changed since the program started. None where it is
+    // the same.
+    virtual std::optional<int> OwnDpi() const = 0;
 };
 
 }  // namespace forms

@@ -14,6 +14,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/native_push_button.h"
 #include "platform/qt/reader_access.h"
+#include "platform/qt/screen_pixels.h"
 #include "platform/qt/screen_reader_status.h"
 #include "platform/qt/skip_taskbar.h"
 
@@ -292,6 +293,11 @@ void FormWindow::PostDefaultAction(std::optional<std::size_t> control) {
     // Delivered through event(), which keeps what the handler throws.
     QMetaObject::invokeMethod(
         this, [this, control] { form_.DefaultAction(control); }, Qt::QueuedConnection);
+}
+
+std::optional<int> FormWindow::OwnDpi() const {
+    const int dpi = Pixels().Dpi();
+    return dpi != PrimaryScreenPixels().Dpi() ? std::optional<int>(dpi) : std::nullopt;
 }
 
 bool FormWindow::ScreenReaderRunning() const {

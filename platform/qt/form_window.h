@@ -31,6 +31,7 @@ public:
     void NotifyReaders(const forms::ReaderEvent& event) override;
     void PostDefaultAction(std::optional<std::size_t> control) override;
     bool ScreenReaderRunning() const override;
+    std::optional<int> OwnDpi() const override;
 
     forms::Form& Form() const { return form_; }
     // Where what the form throws is kept, also from a reader's call.

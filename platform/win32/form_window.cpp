@@ -83,7 +83,6 @@ FormWindow::FormWindow(forms::Form& form, const WindowServices& services)
         throw Win32Error("CreateWindowExW", GetLastError());
     }
 
-    AdoptMonitorDpi();
     ShowIcon();
     CreateButton(instance);
 }
@@ -92,14 +91,11 @@ FormWindow::FormWindow(forms::Form& form, const WindowServices& services)
 // changed its scale since the session began, or be another monitor: only the
 // window, once made, has the DPI it is shown at. Windows before 10 (1607) keep the
 // session's.
-void FormWindow::AdoptMonitorDpi() {
+std::optional<int> FormWindow::OwnDpi() const {
     using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
     const auto dpiFor = FindUser32Function<GetDpiForWindowFunction>("GetDpiForWindow");
     const int dpi = dpiFor ? static_cast<int>(dpiFor(window_.Get())) : 0;
-    if (dpi > 0 && dpi != services_.sessionDpi) {
-        form_.DpiChanged(dpi);
-        Relayout();  // the form has no host to tell yet
-    }
+    return dpi > 0 && dpi != services_.sessionDpi ? std::optional<int>(dpi) : std::nullopt;
 }
 
 void FormWindow::ShowIcon() {

@@ -43,12 +43,12 @@ public:
     void NotifyReaders(const forms::ReaderEvent& event) override;
     void PostDefaultAction(std::optional<std::size_t> control) override;
     bool ScreenReaderRunning() const override;
+    std::optional<int> OwnDpi() const override;
 
     HWND Handle() const { return window_.Get(); }
     HWND ButtonHandle() const { return button_.Get(); }
 
 private:
-    void AdoptMonitorDpi();
     void ShowIcon();
     void CreateButton(HINSTANCE instance);
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;

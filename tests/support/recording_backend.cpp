@@ -1,5 +1,6 @@
 #include "tests/support/recording_backend.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "tests/support/fake_measurer.h"
@@ -45,6 +46,7 @@ public:
         form_.DefaultAction(control);
     }
     bool ScreenReaderRunning() const override { return backend_.ScreenReaderRunning(); }
+    std::optional<int> OwnDpi() const override { return backend_.WindowDpi(); }
 
 private:
     static std::string_view KindOf(forms::ReaderEventKind kind) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,11 +61,17 @@ public:
     void SetScreenReaderRunning(bool running) { screenReaderRunning_ = running; }
     bool ScreenReaderRunning() const { return screenReaderRunning_; }
 
+    // The DPI windows made from now on find their monitor at, where it differs
+    // from Dpi(); none until told.
+    void SetWindowDpi(std::optional<int> dpi) { windowDpi_ = dpi; }
+    std::optional<int> WindowDpi() const { return windowDpi_; }
+
 private:
     int dpi_;
     forms::Size screen_;
     bool ended_ = false;
     bool screenReaderRunning_ = false;
+    std::optional<int> windowDpi_;
     std::string failToCreate_;
     std::vector<std::string> log_;
     std::vector<Shown> shown_;

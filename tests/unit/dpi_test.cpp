@@ -81,6 +81,22 @@ TEST(DpiChange, LaysTheWindowOutAgainAndKeepsItsPlace) {
     EXPECT_EQ(main.Layout(), at96);
 }
 
+// A window made on a monitor of another DPI than the one the program started with
+// is laid out for that monitor as it gets its window, once, before it shows.
+TEST(DpiChange, AWindowMadeOnAMonitorOfAnotherDpiIsLaidOutForIt) {
+    ProgramRun run("10-10-1998", 96, {1920, 1080});
+    run.backend.SetWindowDpi(144);
+    run.program.StartUp();
+    ProgramRun fresh("10-10-1998", 144, {1920, 1080});
+    fresh.program.StartUp();
+    EXPECT_EQ(run.program.Form1().Layout(), fresh.program.Form1().Layout());
+    EXPECT_EQ(run.program.Form1().Position(), fresh.program.Form1().Position());
+    const std::vector<std::string>& log = run.backend.Log();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& entry) { return entry.starts_with("lay out"); }),
+              1);
+}
+
 // Moved by the system to another monitor, a centred window keeps the centre it
 // has there, not the one it was given: otherwise it would jump back to the
 // monitor it left, and change its DPI again.
