@@ -6,17 +6,17 @@
 #include "app/program.h"
 #include "platform/linux_start/font_config_preload.h"
 #include "platform/linux_start/later_readers.h"
+#include "platform/linux_start/local_date.h"
 #include "platform/linux_start/platform_choice.h"
 #include "platform/linux_start/session_bus.h"
 #include "platform/linux_start/start_guard.h"
 #include "platform/qt/desktop_entry.h"
-#include "platform/qt/local_date.h"
 #include "platform/qt/qt_backend.h"
 
 int main(int argc, char** argv) {
     // The program takes no options, and Qt is given none: its own switches (-reverse,
     // -style, -stylesheet, -display, ...) would change what the windows show.
-    char name[] = "countdown";
+    char name[] = "countdown";  // also the name its error lines begin with
     char* qtArgv[] = {argc > 0 ? argv[0] : name, nullptr};
     int qtArgc = 1;
     // These may set the environment, so they come before any thread starts.
@@ -25,14 +25,15 @@ int main(int argc, char** argv) {
         platform::linux_start::JoinReadersThatStartLater();
     }
     // Without a display Qt would abort: the guard ends the program with one line.
-    std::optional<platform::linux_start::StartGuard> guard(std::in_place);
+    std::optional<platform::linux_start::StartGuard> guard(std::in_place, name);
     // The font configuration loads on the other core while Qt connects to the display.
     platform::linux_start::FontConfigPreload fonts;
     QApplication application(qtArgc, qtArgv);
     fonts.Wait();
     guard.reset();  // Qt has started: what it said goes out
     platform::qt::NameWindowsAfterDesktopEntry(COUNTDOWN_APP_ID);
-    platform::qt::QtBackend backend(application);
-    app::Program program(backend, [] { return app::TodayText(platform::qt::ReadLocalDate()); });
+    platform::qt::QtBackend backend(application, name);
+    app::Program program(backend,
+                         [] { return app::TodayText(platform::linux_start::ReadLocalDate()); });
     return program.Run();
 }

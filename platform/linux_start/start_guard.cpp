@@ -3,8 +3,8 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "platform/linux_start/error_line.h"
 #include "platform/linux_start/platform_choice.h"
-#include "platform/qt/error_line.h"
 
 namespace platform::linux_start {
 namespace {
@@ -19,8 +19,9 @@ std::string_view Variable(const char* name) {
 
 }  // namespace
 
-StartGuard::StartGuard()
-    : platform_(Variable("QT_QPA_PLATFORM")),
+StartGuard::StartGuard(std::string_view program)
+    : program_(program),
+      platform_(Variable("QT_QPA_PLATFORM")),
       display_(Variable("DISPLAY")),
       wayland_(Variable("WAYLAND_DISPLAY")) {
     assert(standing == nullptr && "one start guard at a time");
@@ -53,8 +54,9 @@ void StartGuard::Handle(QtMsgType type, const QMessageLogContext& context, const
     if (type == QtFatalMsg) {
         // Qt gives up only when no platform plugin could start; what it held back
         // before says no more than this line does.
-        qt::WriteErrorLine(NoDisplayReport(standing->platform_, standing->display_,
-                                           standing->wayland_, standing->PluginMissing()));
+        WriteErrorLine(standing->program_,
+                       NoDisplayReport(standing->platform_, standing->display_, standing->wayland_,
+                                       standing->PluginMissing()));
         std::_Exit(1);
     }
     if (standing->probe_.Caused(text)) {

@@ -22,7 +22,8 @@ namespace platform::linux_start {
 // gone once Qt has started and those threads are done.
 class StartGuard {
 public:
-    StartGuard();
+    // program: the name the line begins with.
+    explicit StartGuard(std::string_view program);
     ~StartGuard();
     StartGuard(const StartGuard&) = delete;
     StartGuard& operator=(const StartGuard&) = delete;
@@ -43,6 +44,7 @@ private:
     bool PluginMissing() const;
 
     RuntimeProbe probe_;
+    std::string program_;
     std::string platform_, display_, wayland_;  // what Qt is asked to open
     QtMessageHandler previous_;
     mutable std::mutex mutex_;  // Qt may speak from its own threads while it starts

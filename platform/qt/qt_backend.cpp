@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "forms/units.h"
-#include "platform/qt/error_line.h"
+#include "platform/linux_start/error_line.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/line_metrics.h"
@@ -35,8 +35,10 @@ QPalette::ColorRole RoleFor(forms::SystemColour colour) {
 
 }  // namespace
 
-QtBackend::QtBackend(QApplication& application)
-    : application_(application), failure_([] { QCoreApplication::exit(1); }) {
+QtBackend::QtBackend(QApplication& application, std::string_view programName)
+    : application_(application),
+      programName_(programName),
+      failure_([] { QCoreApplication::exit(1); }) {
     RegisterFontSubstitutes();
     // A draw list's text runs left to right from its point, whatever the locale's
     // direction: right to left, "VELMORA:" would read ":VELMORA".
@@ -104,7 +106,7 @@ void QtBackend::Run() {
 }
 
 void QtBackend::ReportError(std::string_view what) {
-    WriteErrorLine(what);
+    linux_start::WriteErrorLine(programName_, what);
 }
 
 void QtBackend::EndNow() {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QIcon>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/backend.h"
 #include "platform/callback_failure.h"
@@ -17,7 +19,8 @@ namespace platform::qt {
 // Windows; the windows convert to Qt's device-independent pixels.
 class QtBackend : public Backend {
 public:
-    explicit QtBackend(QApplication& application);
+    // programName begins the line that reports an error.
+    QtBackend(QApplication& application, std::string_view programName);
 
     int Dpi() const override;
     forms::Size ScreenSize() const override;
@@ -34,6 +37,7 @@ private:
     const QIcon& IconFor(const forms::Picture& picture);
 
     QApplication& application_;
+    std::string programName_;
     mutable PictureCache pictures_;
     std::map<const std::uint8_t*, QIcon> icons_;
     CallbackFailure failure_;

@@ -41,7 +41,7 @@ int QtKey(forms::Key key) {
 
 // Made before the driver, which wraps it.
 struct QtBackendHolder {
-    explicit QtBackendHolder(QApplication& application) : qt_(application) {}
+    explicit QtBackendHolder(QApplication& application) : qt_(application, "countdown") {}
     platform::qt::QtBackend qt_;
 };
 

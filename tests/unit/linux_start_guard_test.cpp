@@ -21,7 +21,7 @@ TEST(StartGuard, HoldsQtsMessagesUntilQtHasStarted) {
     QStringList messages;
     heard = &messages;
     const QtMessageHandler before = qInstallMessageHandler(&Hear);
-    std::optional<StartGuard> guard(std::in_place);
+    std::optional<StartGuard> guard(std::in_place, "countdown");
     qWarning("first");
     qInfo("second");
     EXPECT_TRUE(messages.isEmpty());

@@ -31,7 +31,7 @@ using platform::qt::QtBackend;
 QApplication* application = nullptr;
 
 QtBackend& Backend() {
-    static QtBackend backend(*application);
+    static QtBackend backend(*application, "countdown");
     return backend;
 }
 

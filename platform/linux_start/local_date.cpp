@@ -1,10 +1,10 @@
-#include "platform/qt/local_date.h"
+#include "platform/linux_start/local_date.h"
 
 #include <time.h>  // localtime_r and tzset are POSIX
 
 #include <ctime>
 
-namespace platform::qt {
+namespace platform::linux_start {
 
 std::optional<LocalDate> ReadLocalDate() {
     const std::time_t now = std::time(nullptr);
@@ -17,4 +17,4 @@ std::optional<LocalDate> ReadLocalDate() {
     return LocalDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-}  // namespace platform::qt
+}  // namespace platform::linux_start

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/qt/local_date.h"
+#include "platform/linux_start/local_date.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ public:
 
     LocalDate DateIn(const char* zone) {
         setenv("TZ", zone, 1);
-        const std::optional<LocalDate> date = platform::qt::ReadLocalDate();
+        const std::optional<LocalDate> date = platform::linux_start::ReadLocalDate();
         EXPECT_TRUE(date.has_value()) << zone;
         return date.value_or(LocalDate{});
     }

@@ -4,10 +4,10 @@
 
 #include "platform/local_date.h"
 
-namespace platform::qt {
+namespace platform::linux_start {
 
 // Today's date in the local time zone the system is set to (TZ, or else
 // /etc/localtime); none when the clock or the zone cannot be read.
 std::optional<LocalDate> ReadLocalDate();
 
-}  // namespace platform::qt
+}  // namespace platform::linux_start
