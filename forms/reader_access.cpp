@@ -122,6 +122,34 @@ std::optional<ReaderTarget> AccessibleWindow::Focus() const {
     return std::nullopt;
 }
 
+std::optional<ReaderTarget> AccessibleWindow::Step(const ReaderTarget& from,
+                                                   ReaderStep step) const {
+    const std::size_t count = children.size();
+    switch (step) {
+        case ReaderStep::FirstChild:
+        case ReaderStep::LastChild:
+            if (from.child || count == 0) {
+                return std::nullopt;
+            }
+            return ReaderTarget{step == ReaderStep::FirstChild ? 0 : count - 1};
+        case ReaderStep::Next:
+        case ReaderStep::Down:
+        case ReaderStep::Right:
+            if (!from.child || *from.child + 1 >= count) {
+                return std::nullopt;
+            }
+            return ReaderTarget{*from.child + 1};
+        case ReaderStep::Previous:
+        case ReaderStep::Up:
+        case ReaderStep::Left:
+            if (!from.child || *from.child == 0 || *from.child >= count) {
+                return std::nullopt;
+            }
+            return ReaderTarget{*from.child - 1};
+    }
+    return std::nullopt;
+}
+
 AccessibleWindow DescribeForReaders(const Form& form) {
     const WindowDesign& design = form.Design();
     const WindowLayout& layout = form.Layout();

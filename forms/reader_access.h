@@ -55,6 +55,11 @@ struct ReaderTarget {
 
 inline constexpr ReaderTarget kReaderWindow{};
 
+// A step a reader takes from an element to another: into the window's first or
+// last child, or to the next or previous child, in reading order. Down and right
+// go on in reading order, up and left back.
+enum class ReaderStep { FirstChild, LastChild, Next, Previous, Up, Down, Left, Right };
+
 struct AccessibleWindow {
     AccessibleElement window;
     // Top to bottom, then left to right, as the eye reads the window; a reader
@@ -71,6 +76,9 @@ struct AccessibleWindow {
     const AccessibleElement* Element(const ReaderTarget& target) const;
     // What holds the keyboard focus; none while another window has it.
     std::optional<ReaderTarget> Focus() const;
+    // Where a step from an element leads: the first and last children only from
+    // the window, the others only between children; none past either end.
+    std::optional<ReaderTarget> Step(const ReaderTarget& from, ReaderStep step) const;
 };
 
 // The window: its caption as its name, and as its description the texts of its

@@ -29,6 +29,29 @@ LONG ChildIdOf(const forms::ReaderTarget& target) {
     return target.child ? static_cast<LONG>(*target.child) + 1 : CHILDID_SELF;
 }
 
+std::optional<forms::ReaderStep> StepOf(long direction) {
+    switch (direction) {
+        case NAVDIR_FIRSTCHILD:
+            return forms::ReaderStep::FirstChild;
+        case NAVDIR_LASTCHILD:
+            return forms::ReaderStep::LastChild;
+        case NAVDIR_NEXT:
+            return forms::ReaderStep::Next;
+        case NAVDIR_PREVIOUS:
+            return forms::ReaderStep::Previous;
+        case NAVDIR_UP:
+            return forms::ReaderStep::Up;
+        case NAVDIR_DOWN:
+            return forms::ReaderStep::Down;
+        case NAVDIR_LEFT:
+            return forms::ReaderStep::Left;
+        case NAVDIR_RIGHT:
+            return forms::ReaderStep::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
 LONG StateOf(const forms::AccessibleStates& states) {
     LONG flags = 0;
     flags |= states.invisible ? STATE_SYSTEM_INVISIBLE : 0;
@@ -206,34 +229,16 @@ HRESULT FormAccessible::accNavigate(long direction, VARIANT start, VARIANT* end)
         return E_POINTER;
     }
     Empty(end);
+    const std::optional<forms::ReaderStep> step = StepOf(direction);
+    if (!step) {
+        return E_INVALIDARG;
+    }
     return AskAbout(start, [&](const forms::AccessibleWindow& model, const auto&) -> HRESULT {
-        const LONG from = ChildId(start);
-        const LONG count = static_cast<LONG>(model.children.size());
-        LONG to = kNoChild;
-        switch (direction) {
-            case NAVDIR_FIRSTCHILD:
-                to = from == CHILDID_SELF && count > 0 ? 1 : kNoChild;
-                break;
-            case NAVDIR_LASTCHILD:
-                to = from == CHILDID_SELF && count > 0 ? count : kNoChild;
-                break;
-            case NAVDIR_NEXT:
-            case NAVDIR_DOWN:
-            case NAVDIR_RIGHT:
-                to = from != CHILDID_SELF && from < count ? from + 1 : kNoChild;
-                break;
-            case NAVDIR_PREVIOUS:
-            case NAVDIR_UP:
-            case NAVDIR_LEFT:
-                to = from > 1 ? from - 1 : kNoChild;
-                break;
-            default:
-                return E_INVALIDARG;
-        }
-        if (to == kNoChild) {
+        const std::optional<forms::ReaderTarget> to = model.Step(*TargetOf(start), *step);
+        if (!to) {
             return S_FALSE;
         }
-        SetChildId(end, to);
+        SetChildId(end, ChildIdOf(*to));
         return S_OK;
     });
 }

@@ -224,6 +224,44 @@ TEST(Readers, HearTheFocusOnceHoweverOftenThePlatformReportsIt) {
     }
 }
 
+// A reader steps through the children in reading order, into them only from the
+// window, and no further than either end.
+TEST(Readers, StepThroughTheChildrenInReadingOrder) {
+    ProgramRun run;
+    run.program.StartUp();
+    const forms::AccessibleWindow model = forms::DescribeForReaders(run.program.Form1());
+    ASSERT_EQ(model.children.size(), 7U);
+    using forms::ReaderStep;
+    using forms::ReaderTarget;
+    const forms::ReaderTarget window = forms::kReaderWindow;
+    struct Case {
+        ReaderTarget from;
+        ReaderStep step;
+        std::optional<ReaderTarget> to;
+    };
+    const std::vector<Case> cases{
+        {window, ReaderStep::FirstChild, ReaderTarget{0}},
+        {window, ReaderStep::LastChild, ReaderTarget{6}},
+        {ReaderTarget{2}, ReaderStep::FirstChild, std::nullopt},
+        {window, ReaderStep::Next, std::nullopt},
+        {window, ReaderStep::Previous, std::nullopt},
+        {ReaderTarget{0}, ReaderStep::Next, ReaderTarget{1}},
+        {ReaderTarget{0}, ReaderStep::Down, ReaderTarget{1}},
+        {ReaderTarget{5}, ReaderStep::Right, ReaderTarget{6}},
+        {ReaderTarget{6}, ReaderStep::Next, std::nullopt},
+        {ReaderTarget{3}, ReaderStep::Previous, ReaderTarget{2}},
+        {ReaderTarget{3}, ReaderStep::Up, ReaderTarget{2}},
+        {ReaderTarget{1}, ReaderStep::Left, ReaderTarget{0}},
+        {ReaderTarget{0}, ReaderStep::Previous, std::nullopt},
+        {ReaderTarget{9}, ReaderStep::Previous, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(model.Step(c.from, c.step), c.to)
+            << "from " << (c.from.child ? static_cast<int>(*c.from.child) : -1) << ", step "
+            << static_cast<int>(c.step);
+    }
+}
+
 TEST(Readers, FollowTheTextAsItChanges) {
     ProgramRun run("01-01-2000");
     run.program.StartUp();
