@@ -100,6 +100,7 @@ void FormWindow::AddPushButton() {
     // Enter goes to the window, which lets the program decide; the button itself
     // answers Space, as the control holding the focus.
     button_->setAutoDefault(false);
+    button_->setDefault(button->isDefault);
     button_->setFocusPolicy(Qt::StrongFocus);
     button_->setAccessibleDescription(
         QString::fromUtf8(button->readerDescription.data(),

@@ -1,5 +1,6 @@
 #include "platform/qt/native_push_button.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -19,6 +20,14 @@ void NativePushButton::paintEvent(QPaintEvent* event) {
     initStyleOption(&option);
     option.state &= ~QStyle::State_HasFocus;
     painter.drawControl(QStyle::CE_PushButton, option);
+}
+
+void NativePushButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();  // on to the window
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 }  // namespace platform::qt
