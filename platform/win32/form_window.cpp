@@ -83,8 +83,15 @@ FormWindow::FormWindow(forms::Form& form, const WindowServices& services)
         throw Win32Error("CreateWindowExW", GetLastError());
     }
 
-    ShowIcon();
-    CreateButton(instance);
+    try {
+        ShowIcon();
+        CreateButton(instance);
+    } catch (...) {
+        // No destructor runs for a window that failed half made: no message of its
+        // destruction may reach it.
+        SetWindowLongPtrW(window_.Get(), GWLP_USERDATA, 0);
+        throw;
+    }
 }
 
 // Forms are laid out at the session's DPI, but the window's monitor may have
@@ -117,6 +124,10 @@ void FormWindow::CreateButton(HINSTANCE instance) {
         return;
     }
     button_ = CreatePushButton(window_.Get(), instance, *button, services_.fonts);
+    if (!button_) {
+        // As for the window itself: the form counts on its button holding the focus.
+        throw Win32Error("CreateWindowExW", GetLastError());
+    }
     if (!button->showsFocusFrame) {
         SendMessageW(window_.Get(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
     }
