@@ -287,7 +287,24 @@ void Form::RaiseClick(const Taker& taker) {
 }
 
 void Form::NotifyReaders(const std::vector<ReaderEvent>& events) {
-    for (const ReaderEvent& event : events) {
+    const bool listening = host_->ReadersListen();
+    std::optional<AccessibleWindow> model;  // built once, and only for a listener
+    for (ReaderEvent event : events) {
+        // Nobody to tell until a reader listens; but an alert is what a reader has
+        // to hear before it knows there is a window to ask about.
+        if (!listening && event.kind != ReaderEventKind::Alert) {
+            continue;
+        }
+        if (event.control) {
+            if (!model) {
+                model = DescribeForReaders(*this);
+            }
+            const std::optional<std::size_t> child = model->IndexOf(*event.control);
+            if (!child) {
+                continue;  // hidden from readers
+            }
+            event.target = ReaderTarget{child};
+        }
         host_->NotifyReaders(event);
     }
 }

@@ -36,8 +36,11 @@ public:
     virtual void Relayout() = 0;
     // Gives the keyboard focus to what the form says holds it.
     virtual void PlaceFocus(FocusHolder holder) = 0;
-    // Tells screen readers that listen what changed, as the platform's readers
-    // expect to hear it. Cheap when no reader listens.
+    // Whether a screen reader may listen to the window now: one has asked about it,
+    // or the platform's bridge to readers is up.
+    virtual bool ReadersListen() const = 0;
+    // Tells screen readers what changed, as the platform's readers expect to hear
+    // it, of the element the event's target names.
     virtual void NotifyReaders(const ReaderEvent& event) = 0;
     // Runs a reader's default action later, from the event loop, as a click would
     // be, so that the reader's call returns at once: the host calls

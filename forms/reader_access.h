@@ -110,7 +110,10 @@ enum class ReaderEventKind {
 
 struct ReaderEvent {
     ReaderEventKind kind;
-    std::optional<std::size_t> control;
+    std::optional<std::size_t> control;  // in the design; none: the window
+    // The same element by its place in reading order, as a platform names it to
+    // readers; the form sets it as it tells the host.
+    ReaderTarget target = kReaderWindow;
     friend bool operator==(const ReaderEvent&, const ReaderEvent&) = default;
 };
 

@@ -248,20 +248,20 @@ void FormWindow::PlaceFocus(forms::FocusHolder holder) {
     }
 }
 
+bool FormWindow::ReadersListen() const {
+    return QAccessible::isActive();  // the bridge to readers is up
+}
+
 void FormWindow::NotifyReaders(const forms::ReaderEvent& event) {
     if (!QAccessible::isActive()) {
-        return;  // no reader listens: build nothing
+        return;  // an alert, which Qt's own show reports
     }
     auto* window = dynamic_cast<FormWindowAccessible*>(QAccessible::queryAccessibleInterface(this));
     if (window == nullptr) {
         return;  // Qt answers for this widget without the program's factory
     }
-    QAccessibleInterface* target = window;
-    if (event.control) {
-        const std::optional<std::size_t> index =
-            forms::DescribeForReaders(form_).IndexOf(*event.control);
-        target = index ? window->child(static_cast<int>(*index)) : nullptr;
-    }
+    QAccessibleInterface* target =
+        event.target.child ? window->child(static_cast<int>(*event.target.child)) : window;
     if (target == nullptr) {
         return;
     }

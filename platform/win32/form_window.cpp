@@ -190,21 +190,14 @@ void FormWindow::PlaceFocus(forms::FocusHolder holder) {
     }
 }
 
+bool FormWindow::ReadersListen() const {
+    return static_cast<bool>(accessible_);  // a reader asked for the window
+}
+
 void FormWindow::NotifyReaders(const forms::ReaderEvent& event) {
-    // Until a reader asks for the window there is nobody to tell what changed in
-    // it; an alert is what a reader has to hear before it asks.
-    if (!accessible_ && event.kind != forms::ReaderEventKind::Alert) {
-        return;
-    }
-    LONG child = CHILDID_SELF;
-    if (event.control) {
-        const std::optional<std::size_t> index =
-            forms::DescribeForReaders(form_).IndexOf(*event.control);
-        if (!index) {
-            return;
-        }
-        child = static_cast<LONG>(*index) + 1;
-    }
+    // Children are numbered from 1 in reading order; CHILDID_SELF is the window.
+    const LONG child =
+        event.target.child ? static_cast<LONG>(*event.target.child) + 1 : CHILDID_SELF;
     NotifyWinEvent(WinEventOf(event.kind), window_.Get(), OBJID_CLIENT, child);
 }
 

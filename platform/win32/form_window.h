@@ -40,6 +40,7 @@ public:
     void Repaint() override;
     void Relayout() override;
     void PlaceFocus(forms::FocusHolder holder) override;
+    bool ReadersListen() const override;
     void NotifyReaders(const forms::ReaderEvent& event) override;
     void PostDefaultAction(std::optional<std::size_t> control) override;
     bool ScreenReaderRunning() const override;

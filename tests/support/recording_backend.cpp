@@ -36,6 +36,7 @@ public:
         backend_.Record("focus " + name_ +
                         (holder == forms::FocusHolder::PushButton ? " push button" : ""));
     }
+    bool ReadersListen() const override { return true; }
     void NotifyReaders(const forms::ReaderEvent& event) override {
         backend_.Record("readers hear: " + std::string(KindOf(event.kind)) + " " + name_ +
                         (event.control ? " " + form_.Design().controls.at(*event.control).name
