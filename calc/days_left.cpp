@@ -5,6 +5,7 @@
 
 #include "calc/day_number.h"
 
+namespace calc {
 namespace {
 
 constexpr std::int16_t kPremiereDay = 21;
@@ -55,3 +56,5 @@ long long DaysLeft(std::string_view dateText) {
 std::string DaysLeftText(std::string_view dateText) {
     return std::to_string(DaysLeft(dateText));
 }
+
+}  // namespace calc

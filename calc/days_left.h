@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace calc {
+
 // The text shown for the days left to the premiere on 21 May of year 99, worked
 // out from today's date text in the form mm-dd-yyyy (for example "10-10-1998"
 // gives "223").
@@ -26,3 +28,5 @@ std::string DaysLeftText(std::string_view dateText);
 // The same count as a number: positive before the premiere, 0 on the day and
 // negative after it.
 long long DaysLeft(std::string_view dateText);
+
+}  // namespace calc

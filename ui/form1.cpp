@@ -96,8 +96,8 @@ const forms::WindowDesign& Form1::ClassDesign() {
 
 void Form1::Form_Load() {
     const std::string today = program_.TodayDateText();
-    daysLeft_ = DaysLeft(today);
-    SetText(kCount, DaysLeftText(today));
+    daysLeft_ = calc::DaysLeft(today);
+    SetText(kCount, calc::DaysLeftText(today));
 }
 
 void Form1::Command1_Click() {

@@ -53,7 +53,7 @@ TEST_P(CalendarCheck, EveryDayMatchesTheCivilCalendar) {
         const year_month_day date{d};
         const long long expected = (premiere - d).count();
         ASSERT_EQ(premiereNumber - DayNumberOf(date), expected) << DateText(date);
-        const std::string text = DaysLeftText(DateText(date));
+        const std::string text = calc::DaysLeftText(DateText(date));
         ASSERT_EQ(text, std::to_string(expected)) << DateText(date);
         ++checked;
     }

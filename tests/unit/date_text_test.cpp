@@ -50,13 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(DateText, CountsAsTheMainWindowReadsIt) {
-    EXPECT_EQ(DaysLeftText(app::DateText({1998, 10, 10})), "223");
-    EXPECT_EQ(DaysLeftText(app::DateText({2000, 1, 1})), "36300");
+    EXPECT_EQ(calc::DaysLeftText(app::DateText({1998, 10, 10})), "223");
+    EXPECT_EQ(calc::DaysLeftText(app::DateText({2000, 1, 1})), "36300");
     // Only the year's last two digits count: a year past 3000 or 9999 counts like
     // the one of this century that ends the same, and is no error.
-    EXPECT_EQ(DaysLeftText(app::DateText({3001, 1, 1})), DaysLeftText(app::DateText({2001, 1, 1})));
-    EXPECT_EQ(DaysLeftText(app::DateText({30827, 12, 31})),
-              DaysLeftText(app::DateText({2027, 12, 31})));
+    EXPECT_EQ(calc::DaysLeftText(app::DateText({3001, 1, 1})),
+              calc::DaysLeftText(app::DateText({2001, 1, 1})));
+    EXPECT_EQ(calc::DaysLeftText(app::DateText({30827, 12, 31})),
+              calc::DaysLeftText(app::DateText({2027, 12, 31})));
 }
 
 class NoCalendarDay : public testing::TestWithParam<platform::LocalDate> {};

@@ -19,7 +19,7 @@ void PrintTo(const TextCase& c, std::ostream* os) {
 class DaysLeftTable : public testing::TestWithParam<TextCase> {};
 
 TEST_P(DaysLeftTable, GivesTheLabelText) {
-    EXPECT_EQ(DaysLeftText(GetParam().dateText), GetParam().label);
+    EXPECT_EQ(calc::DaysLeftText(GetParam().dateText), GetParam().label);
 }
 
 // Date texts as the clock gives them.
@@ -57,14 +57,14 @@ INSTANTIATE_TEST_SUITE_P(MalformedTexts, DaysLeftTable, testing::ValuesIn(kMalfo
 
 TEST(DaysLeft, IsTheNumberTheTextWrites) {
     for (const char* date : {"10-10-1998", "05-21-1999", "12-31-1999", "01-01-2000"}) {
-        EXPECT_EQ(std::to_string(DaysLeft(date)), DaysLeftText(date)) << date;
+        EXPECT_EQ(std::to_string(calc::DaysLeft(date)), calc::DaysLeftText(date)) << date;
     }
-    EXPECT_EQ(DaysLeft("05-22-1999"), -1);
+    EXPECT_EQ(calc::DaysLeft("05-22-1999"), -1);
 }
 
 TEST(DaysLeftText, LongTextsReadTheirLastTwoCharacters) {
     const std::string text = "05-22-" + std::string(10000, '7') + "99";
-    EXPECT_EQ(DaysLeftText(text), "-1");
+    EXPECT_EQ(calc::DaysLeftText(text), "-1");
 }
 
 }  // namespace
