@@ -59,7 +59,7 @@ void StartGuard::Handle(QtMsgType type, const QMessageLogContext& context, const
                                        standing->PluginMissing()));
         std::_Exit(1);
     }
-    if (standing->probe_.Caused(text)) {
+    if (standing->runtimeDirectory_.Caused(text)) {
         return;
     }
     const auto copy = [](const char* s) { return std::string(s != nullptr ? s : ""); };

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/linux_start/runtime_probe.h"
+#include "platform/linux_start/runtime_directory_guard.h"
 
 namespace platform::linux_start {
 
@@ -16,10 +16,11 @@ namespace platform::linux_start {
 // answer), Qt prints four lines of plugin advice and aborts, leaving a core dump
 // where cores are on. While the guard stands it holds Qt's messages back; should
 // Qt give up, one line names the display and what is missing (NoDisplayReport),
-// and the program ends at once with status 1. When the guard goes, the messages it held are passed
-// on as Qt would have, but for those about the runtime directory its RuntimeProbe kept Qt from
-// making. One guard at a time, made before any thread starts (the probe sets the environment) and
-// gone once Qt has started and those threads are done.
+// and the program ends at once with status 1. When the guard goes, the messages
+// it held are passed on as Qt would have, but for those about the runtime
+// directory its RuntimeDirectoryGuard kept Qt from making. One guard at a time,
+// made before any thread starts (that guard sets the environment) and gone once
+// Qt has started and those threads are done.
 class StartGuard {
 public:
     // program: the name the line begins with.
@@ -43,7 +44,7 @@ private:
     // Whether Qt said it found no plugin for the platform, among what it said.
     bool PluginMissing() const;
 
-    RuntimeProbe probe_;
+    RuntimeDirectoryGuard runtimeDirectory_;
     std::string program_;
     std::string platform_, display_, wayland_;  // what Qt is asked to open
     QtMessageHandler previous_;

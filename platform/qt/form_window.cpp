@@ -13,8 +13,8 @@
 #include "platform/qt/draw_list_painter.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/native_push_button.h"
+#include "platform/qt/primary_screen.h"
 #include "platform/qt/reader_access.h"
-#include "platform/qt/screen_pixels.h"
 #include "platform/qt/screen_reader_status.h"
 #include "platform/qt/skip_taskbar.h"
 

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/linux_start/runtime_probe.h"
+#include "platform/linux_start/runtime_directory_guard.h"
 
 namespace {
 
-using platform::linux_start::RuntimeProbe;
+using platform::linux_start::RuntimeDirectoryGuard;
 
 // Sets variables for the test's length, then puts back what was there.
 class Environment {
@@ -80,7 +80,7 @@ void Hear(QtMsgType, const QMessageLogContext&, const QString& text) {
     heard->append(text);
 }
 
-TEST(RuntimeProbe, WithoutARuntimeDirectoryQtMakesNoneAndWhatItSaysIsDropped) {
+TEST(RuntimeDirectoryGuard, WithoutARuntimeDirectoryQtMakesNoneAndWhatItSaysIsDropped) {
     Environment environment;
     TempFolder temp;
     environment.Set("XDG_RUNTIME_DIR", nullptr);
@@ -89,16 +89,16 @@ TEST(RuntimeProbe, WithoutARuntimeDirectoryQtMakesNoneAndWhatItSaysIsDropped) {
     heard = &messages;
     const QtMessageHandler before = qInstallMessageHandler(&Hear);
     {
-        const RuntimeProbe probe;
+        const RuntimeDirectoryGuard guard;
         // What Qt 6.4 asks while QApplication starts.
         EXPECT_TRUE(
             QStandardPaths::locate(QStandardPaths::RuntimeLocation, "flatpak-info").isEmpty());
         EXPECT_FALSE(messages.isEmpty());
         for (const QString& message : messages) {
-            EXPECT_TRUE(probe.Caused(message)) << message.toStdString();
+            EXPECT_TRUE(guard.Caused(message)) << message.toStdString();
         }
-        EXPECT_FALSE(probe.Caused("QStandardPaths: wrong permissions on runtime directory /run"));
-        EXPECT_FALSE(probe.Caused("qt.qpa.xcb: could not connect to display"));
+        EXPECT_FALSE(guard.Caused("QStandardPaths: wrong permissions on runtime directory /run"));
+        EXPECT_FALSE(guard.Caused("qt.qpa.xcb: could not connect to display"));
     }
     qInstallMessageHandler(before);
     heard = nullptr;
@@ -106,25 +106,25 @@ TEST(RuntimeProbe, WithoutARuntimeDirectoryQtMakesNoneAndWhatItSaysIsDropped) {
     EXPECT_EQ(Variable("TMPDIR"), temp.Path());
 }
 
-TEST(RuntimeProbe, GivesAnUnsetTmpdirBackUnset) {
+TEST(RuntimeDirectoryGuard, GivesAnUnsetTmpdirBackUnset) {
     Environment environment;
     environment.Set("XDG_RUNTIME_DIR", nullptr);
     environment.Set("TMPDIR", nullptr);
     {
-        const RuntimeProbe probe;
+        const RuntimeDirectoryGuard guard;
         EXPECT_EQ(Variable("TMPDIR"), "/dev/null");
     }
     EXPECT_EQ(Variable("TMPDIR"), std::nullopt);
 }
 
-TEST(RuntimeProbe, WithARuntimeDirectoryChangesNothing) {
+TEST(RuntimeDirectoryGuard, WithARuntimeDirectoryChangesNothing) {
     Environment environment;
     environment.Set("XDG_RUNTIME_DIR", "/run/user/1000");
     environment.Set("TMPDIR", "/var/tmp");
-    const RuntimeProbe probe;
+    const RuntimeDirectoryGuard guard;
     EXPECT_EQ(Variable("TMPDIR"), "/var/tmp");
     EXPECT_FALSE(
-        probe.Caused("QStandardPaths: error creating runtime directory '/dev/null/runtime-x'"));
+        guard.Caused("QStandardPaths: error creating runtime directory '/dev/null/runtime-x'"));
 }
 
 }  // namespace

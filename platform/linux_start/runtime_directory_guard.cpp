@@ -1,4 +1,4 @@
-#include "platform/linux_start/runtime_probe.h"
+#include "platform/linux_start/runtime_directory_guard.h"
 
 #include <cstdlib>
 
@@ -9,7 +9,7 @@ constexpr char kNowhere[] = "/dev/null";  // a file: no folder can be made in it
 
 }  // namespace
 
-RuntimeProbe::RuntimeProbe() {
+RuntimeDirectoryGuard::RuntimeDirectoryGuard() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     // Qt ignores a relative path, as if none were set.
     if (runtime != nullptr && runtime[0] == '/') {
@@ -22,7 +22,7 @@ RuntimeProbe::RuntimeProbe() {
     redirected_ = true;
 }
 
-RuntimeProbe::~RuntimeProbe() {
+RuntimeDirectoryGuard::~RuntimeDirectoryGuard() {
     if (!redirected_) {
         return;
     }
@@ -33,7 +33,7 @@ RuntimeProbe::~RuntimeProbe() {
     }
 }
 
-bool RuntimeProbe::Caused(const QString& message) const {
+bool RuntimeDirectoryGuard::Caused(const QString& message) const {
     return redirected_ && message.startsWith(QLatin1String("QStandardPaths: ")) &&
            message.contains(QLatin1String(kNowhere) + QLatin1String("/runtime-"));
 }

@@ -1,4 +1,4 @@
-#include "platform/qt/screen_pixels.h"
+#include "platform/qt/primary_screen.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -13,13 +13,13 @@ namespace platform::linux_start {
 // sets it), so while this stands TMPDIR names /dev/null, where nothing can be
 // made: Qt finds no runtime directory, and no sandbox. With XDG_RUNTIME_DIR set
 // it does nothing. Make it before any thread starts, as it sets the environment.
-class RuntimeProbe {
+class RuntimeDirectoryGuard {
 public:
-    RuntimeProbe();
+    RuntimeDirectoryGuard();
     // Gives TMPDIR back as it was.
-    ~RuntimeProbe();
-    RuntimeProbe(const RuntimeProbe&) = delete;
-    RuntimeProbe& operator=(const RuntimeProbe&) = delete;
+    ~RuntimeDirectoryGuard();
+    RuntimeDirectoryGuard(const RuntimeDirectoryGuard&) = delete;
+    RuntimeDirectoryGuard& operator=(const RuntimeDirectoryGuard&) = delete;
 
     // Whether message is one of Qt's warnings about the runtime directory it could
     // not make here: they tell the user nothing.
