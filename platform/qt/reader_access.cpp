@@ -19,6 +19,15 @@ QAccessibleInterface* MakeInterface(const QString&, QObject* object) {
     if (auto* window = dynamic_cast<FormWindow*>(object)) {
         return new FormWindowAccessible(*window);  // Qt's cache owns it
     }
+    // A form window's push button, known by its parent: Qt first asks while the
+    // button is still being made, when it is only a QPushButton, and keeps the
+    // answer it gets then for the button's life.
+    auto* button = qobject_cast<QPushButton*>(object);
+    auto* window = button ? dynamic_cast<FormWindow*>(button->parentWidget()) : nullptr;
+    if (const std::optional<std::size_t> control =
+            window ? window->Form().PushButtonIndex() : std::nullopt) {
+        return new PushButtonAccessible(*window, *button, *control);
+    }
     return nullptr;
 }
 
@@ -208,33 +217,34 @@ QAccessibleInterface* FormWindowAccessible::focusChild() const {
 }
 
 QStringList FormWindowAccessible::actionNames() const {
-    QStringList names = QAccessibleWidget::actionNames();
-    const QString own = Ask(Window(), QString(), [](const forms::AccessibleWindow& model) {
-        return ToQString(model.window.action);
+    return Ask(Window(), QStringList(), [](const forms::AccessibleWindow& model) {
+        return model.window.HasAction() ? QStringList{ToQString(model.window.action)}
+                                        : QStringList();
     });
-    if (!own.isEmpty() && !names.contains(own)) {
-        names.prepend(own);
-    }
-    return names;
 }
 
 void FormWindowAccessible::doAction(const QString& name) {
-    const bool own = Ask(Window(), true, [&](const forms::AccessibleWindow& model) {
+    Ask(Window(), false, [&](const forms::AccessibleWindow& model) {
         return model.window.HasAction() && name == ToQString(model.window.action) &&
                Window().Form().RequestDefaultAction(std::nullopt);
     });
-    if (!own) {
-        QAccessibleWidget::doAction(name);
-    }
 }
 
-// A painted control ---------------------------------------------------------
+// One control's answers ---------------------------------------------------
 
-PaintedControlAccessible::PaintedControlAccessible(FormWindow& window, std::size_t control)
+ControlAnswers::ControlAnswers(FormWindow& window, std::size_t control)
     : window_(&window), control_(control) {}
 
+FormWindow* ControlAnswers::Window() const {
+    return window_.data();
+}
+
+bool ControlAnswers::Valid() const {
+    return !window_.isNull();
+}
+
 template <class Result, class Answer>
-Result PaintedControlAccessible::Ask(Result otherwise, Answer&& answer) const {
+Result ControlAnswers::Ask(Result otherwise, Answer&& answer) const {
     if (!window_) {
         return otherwise;
     }
@@ -244,19 +254,7 @@ Result PaintedControlAccessible::Ask(Result otherwise, Answer&& answer) const {
     });
 }
 
-bool PaintedControlAccessible::isValid() const {
-    return !window_.isNull();
-}
-
-QWindow* PaintedControlAccessible::window() const {
-    return window_ ? window_->windowHandle() : nullptr;
-}
-
-QAccessibleInterface* PaintedControlAccessible::parent() const {
-    return window_ ? QAccessible::queryAccessibleInterface(window_.data()) : nullptr;
-}
-
-QString PaintedControlAccessible::text(QAccessible::Text type) const {
+QString ControlAnswers::Text(QAccessible::Text type) const {
     switch (type) {
         case QAccessible::Name:
             return Ask(QString(), [](const forms::AccessibleElement& element) {
@@ -271,44 +269,64 @@ QString PaintedControlAccessible::text(QAccessible::Text type) const {
     }
 }
 
-QRect PaintedControlAccessible::rect() const {
+QRect ControlAnswers::Rect() const {
     return Ask(QRect(), [&](const forms::AccessibleElement& element) {
         return ToScreen(*window_, element.rect);
     });
 }
 
-QAccessible::Role PaintedControlAccessible::role() const {
+QAccessible::Role ControlAnswers::Role() const {
     return Ask(QAccessible::StaticText,
                [](const forms::AccessibleElement& element) { return RoleOf(element.role); });
 }
 
-QAccessible::State PaintedControlAccessible::state() const {
+QAccessible::State ControlAnswers::State() const {
     QAccessible::State gone;
     gone.invisible = true;
     return Ask(gone,
                [](const forms::AccessibleElement& element) { return StateOf(element.states); });
 }
 
-void* PaintedControlAccessible::interface_cast(QAccessible::InterfaceType type) {
-    if (type != QAccessible::ActionInterface) {
-        return nullptr;
-    }
-    const bool acts =
-        Ask(false, [](const forms::AccessibleElement& element) { return element.HasAction(); });
-    return acts ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+bool ControlAnswers::Acts() const {
+    return Ask(false, [](const forms::AccessibleElement& element) { return element.HasAction(); });
 }
 
-QStringList PaintedControlAccessible::actionNames() const {
+QStringList ControlAnswers::ActionNames() const {
     return Ask(QStringList(), [](const forms::AccessibleElement& element) {
         return element.HasAction() ? QStringList{ToQString(element.action)} : QStringList();
     });
 }
 
-void PaintedControlAccessible::doAction(const QString& name) {
+void ControlAnswers::DoAction(const QString& name) const {
     Ask(false, [&](const forms::AccessibleElement& element) {
         return element.HasAction() && name == ToQString(element.action) &&
                window_->Form().RequestDefaultAction(element.control);
     });
 }
+
+// A painted control ---------------------------------------------------------
+
+PaintedControlAccessible::PaintedControlAccessible(FormWindow& window, std::size_t control)
+    : answers_(window, control) {}
+
+QWindow* PaintedControlAccessible::window() const {
+    return answers_.Window() ? answers_.Window()->windowHandle() : nullptr;
+}
+
+QAccessibleInterface* PaintedControlAccessible::parent() const {
+    return answers_.Window() ? QAccessible::queryAccessibleInterface(answers_.Window()) : nullptr;
+}
+
+void* PaintedControlAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type != QAccessible::ActionInterface || !answers_.Acts()) {
+        return nullptr;
+    }
+    return static_cast<QAccessibleActionInterface*>(this);
+}
+
+// The push button -------------------------------------------------------------
+
+PushButtonAccessible::PushButtonAccessible(FormWindow& window, QWidget& button, std::size_t control)
+    : QAccessibleWidget(&button, QAccessible::PushButton), answers_(window, control) {}
 
 }  // namespace platform::qt

@@ -36,7 +36,7 @@ private:
 };
 
 // A form's window as a reader finds it: its name and the sentence of what it
-// shows, with its painted controls (and the native push button) as children in
+// shows, with its painted controls and its native push button as children in
 // reading order.
 class FormWindowAccessible : public QAccessibleWidget {
 public:
@@ -50,7 +50,7 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* focusChild() const override;
-    // Besides what Qt offers for any window, the window's own click.
+    // The window's own click, where it has one; nothing of Qt's own.
     QStringList actionNames() const override;
     void doAction(const QString& name) override;
 
@@ -63,38 +63,28 @@ private:
     void MakeChildren(const forms::AccessibleWindow& model) const;
 
     // One interface per child of the model, made when a reader first asks; null
-    // where the native push button stands, which answers for itself.
+    // where the native push button stands, whose interface Qt keeps with the widget.
     mutable std::vector<QAccessible::Id> children_;
     mutable bool made_ = false;
 };
 
-// One painted control: static text or a graphic, with the click as its action when
-// a handler is bound.
-class PaintedControlAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+// What the engine answers of one control of a form's window, converted to Qt's
+// terms; what the engine throws is kept in the window's failure, and the answer is
+// then what a control that is gone answers.
+class ControlAnswers {
 public:
-    PaintedControlAccessible(FormWindow& window, std::size_t control);
+    ControlAnswers(FormWindow& window, std::size_t control);
 
     std::size_t Control() const { return control_; }
-
-    bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QString text(QAccessible::Text type) const override;
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override;
-    QAccessible::Role role() const override;
-    QAccessible::State state() const override;
-    void* interface_cast(QAccessible::InterfaceType type) override;
-
-    QStringList actionNames() const override;
-    void doAction(const QString& name) override;
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    FormWindow* Window() const;
+    bool Valid() const;
+    QString Text(QAccessible::Text type) const;
+    QRect Rect() const;
+    QAccessible::Role Role() const;
+    QAccessible::State State() const;
+    bool Acts() const;
+    QStringList ActionNames() const;
+    void DoAction(const QString& name) const;
 
 private:
     // answer(element) on the engine's element for the control now, guarded;
@@ -104,6 +94,56 @@ private:
 
     QPointer<FormWindow> window_;
     std::size_t control_;
+};
+
+// One painted control: static text or a graphic, with the click as its action when
+// a handler is bound.
+class PaintedControlAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    PaintedControlAccessible(FormWindow& window, std::size_t control);
+
+    std::size_t Control() const { return answers_.Control(); }
+
+    bool isValid() const override { return answers_.Valid(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text type) const override { return answers_.Text(type); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return answers_.Rect(); }
+    QAccessible::Role role() const override { return answers_.Role(); }
+    QAccessible::State state() const override { return answers_.State(); }
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    QStringList actionNames() const override { return answers_.ActionNames(); }
+    void doAction(const QString& name) override { answers_.DoAction(name); }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    ControlAnswers answers_;
+};
+
+// The native push button: Qt's widget, so that Qt reports its focus as it moves,
+// with the engine's answers, not Qt's button's.
+class PushButtonAccessible : public QAccessibleWidget {
+public:
+    PushButtonAccessible(FormWindow& window, QWidget& button, std::size_t control);
+
+    QString text(QAccessible::Text type) const override { return answers_.Text(type); }
+    QRect rect() const override { return answers_.Rect(); }
+    QAccessible::Role role() const override { return answers_.Role(); }
+    QAccessible::State state() const override { return answers_.State(); }
+    QStringList actionNames() const override { return answers_.ActionNames(); }
+    void doAction(const QString& name) override { answers_.DoAction(name); }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    ControlAnswers answers_;
 };
 
 }  // namespace platform::qt

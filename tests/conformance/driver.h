@@ -35,7 +35,9 @@ struct ReaderView {
     std::string name;
     std::string description;
     forms::Rect rect;    // client pixels
-    std::string action;  // the first action's name; empty for none
+    // The names of the actions it offers, comma-separated (MSAA offers one, the
+    // default action); empty for none.
+    std::string action;
     forms::AccessibleStates states;
     friend bool operator==(const ReaderView&, const ReaderView&) = default;
 };

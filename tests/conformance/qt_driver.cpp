@@ -69,12 +69,9 @@ forms::AccessibleStates StatesOf(const QAccessible::State& state) {
             .readOnly = static_cast<bool>(state.readOnly)};
 }
 
-std::string FirstAction(QAccessibleInterface& element) {
+std::string Actions(QAccessibleInterface& element) {
     QAccessibleActionInterface* actions = element.actionInterface();
-    if (actions == nullptr || actions->actionNames().isEmpty()) {
-        return {};
-    }
-    return actions->actionNames().first().toStdString();
+    return actions ? actions->actionNames().join(u',').toStdString() : std::string();
 }
 
 // What the listening reader has heard so far.
@@ -239,7 +236,7 @@ public:
                               element.text(QAccessible::Name).toStdString(),
                               element.text(QAccessible::Description).toStdString(),
                               window.Pixels().DeviceRect(element.rect().translated(-origin)),
-                              FirstAction(element),
+                              Actions(element),
                               StatesOf(element.state())};
         };
         QAccessibleInterface* top = QAccessible::queryAccessibleInterface(&window);
