@@ -18,6 +18,9 @@ public:
     // the request, after substituting a family it lacks. The height is that of a
     // line even for empty text.
     virtual Size MeasureText(const Font& font, std::string_view text) const = 0;
+    // How far below a line's top its baseline lies in the font, as the platform
+    // draws it: the line's height less its descent.
+    virtual int Ascent(const Font& font) const = 0;
 };
 
 // What the engine needs to know of the screen it lays windows out for.
@@ -49,6 +52,7 @@ public:
     Size MeasureText(const Font& font, std::string_view text) const override {
         return device_.MeasureText(font, text);
     }
+    int Ascent(const Font& font) const override { return device_.Ascent(font); }
 
 private:
     const Device& device_;

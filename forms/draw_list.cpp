@@ -27,7 +27,8 @@ private:
         const Rgb colour = device_.Resolve(label.textColour);
         for (const TextLine& line : layout.lines) {
             list_.steps.push_back(TextStep{line.text, layout.font, colour, line.origin,
-                                           Intersect(layout.rect, list_.clip)});
+                                           Intersect(layout.rect, list_.clip),
+                                           line.origin.y + device_.Ascent(layout.font)});
         }
     }
 

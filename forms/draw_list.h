@@ -28,7 +28,8 @@ struct PictureStep {
     friend bool operator==(const PictureStep&, const PictureStep&) = default;
 };
 
-// One line of text with its top left corner at origin, drawn without a background
+// One line of text with its top left corner at origin and its baseline at the
+// height baseline (origin's y plus the font's ascent), drawn without a background
 // and clipped to clip, which already lies inside the client area.
 struct TextStep {
     std::string text;
@@ -36,6 +37,7 @@ struct TextStep {
     Rgb colour;
     Point origin;
     Rect clip;
+    int baseline = 0;
     friend bool operator==(const TextStep&, const TextStep&) = default;
 };
 

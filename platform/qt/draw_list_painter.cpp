@@ -3,7 +3,6 @@
 #include <QString>
 
 #include "platform/qt/fonts.h"
-#include "platform/qt/line_metrics.h"
 
 namespace platform::qt {
 namespace {
@@ -31,9 +30,7 @@ struct StepPainter {
         painter.setClipRect(ToQRect(step.clip));
         painter.setFont(font);
         painter.setPen(ToQColor(step.colour));
-        // The origin is the line's top left corner; Qt draws from the baseline.
-        const int baseline = step.origin.y + LineMetricsOf(font).ascent;
-        painter.drawText(step.origin.x, baseline, QString::fromStdString(step.text));
+        painter.drawText(step.origin.x, step.baseline, QString::fromStdString(step.text));
         painter.restore();
     }
 };

@@ -77,6 +77,10 @@ forms::Size QtBackend::MeasureText(const forms::Font& font, std::string_view tex
     return {QFontMetrics(qfont).horizontalAdvance(line), LineMetricsOf(qfont).height};
 }
 
+int QtBackend::Ascent(const forms::Font& font) const {
+    return LineMetricsOf(ToQFont(font)).ascent;
+}
+
 forms::Size QtBackend::PictureSize(const forms::Picture& picture) const {
     const QImage& image = pictures_.Get(picture);
     return {image.width(), image.height()};

@@ -26,6 +26,7 @@ public:
     forms::Size ScreenSize() const override;
     forms::Rgb SystemColourOf(forms::SystemColour colour) const override;
     forms::Size MeasureText(const forms::Font& font, std::string_view text) const override;
+    int Ascent(const forms::Font& font) const override;
     forms::Size PictureSize(const forms::Picture& picture) const override;
 
     std::unique_ptr<forms::FormHost> CreateHost(forms::Form& form) override;

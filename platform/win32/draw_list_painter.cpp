@@ -62,7 +62,7 @@ public:
         const SelectedObject font(target_, fonts_.Get(step.font));
         SetTextColor(target_, ToColorref(step.colour));
         const std::vector<INT> advances = MeasuredAdvances(text);
-        ExtTextOutW(target_, step.origin.x, step.origin.y, ETO_CLIPPED, &clipRect, text.c_str(),
+        ExtTextOutW(target_, step.origin.x, step.baseline, ETO_CLIPPED, &clipRect, text.c_str(),
                     static_cast<UINT>(text.size()), advances.empty() ? nullptr : advances.data());
     }
 
@@ -104,7 +104,7 @@ void PaintDrawList(HDC target, const forms::DrawList& list, const FontCache& fon
     const int saved = SaveDC(target);
     IntersectClipRect(target, list.clip.left, list.clip.top, list.clip.Right(), list.clip.Bottom());
     SetBkMode(target, TRANSPARENT);
-    SetTextAlign(target, TA_TOP | TA_LEFT | TA_NOUPDATECP);
+    SetTextAlign(target, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
     {
         const Painter painter(target, fonts, pictures);
         for (const forms::DrawStep& step : list.steps) {

@@ -77,6 +77,14 @@ forms::Size Win32Backend::MeasureText(const forms::Font& font, std::string_view 
     return {extent.cx, metrics.tmHeight};
 }
 
+int Win32Backend::Ascent(const forms::Font& font) const {
+    const HDC dc = measuringDc_.Get();
+    const SelectedObject selected(dc, fonts_.Get(font));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    return metrics.tmAscent;
+}
+
 std::unique_ptr<forms::FormHost> Win32Backend::CreateHost(forms::Form& form) {
     return std::make_unique<FormWindow>(
         form, WindowServices{windowClass_, fonts_, pictures_, failure_, readers_, dpi_});

@@ -34,7 +34,7 @@ struct ReaderView {
     std::string role;  // "window", "alert", "static text", "graphic", "push button"
     std::string name;
     std::string description;
-    forms::Rect rect;    // client pixels
+    forms::Rect rect;  // client pixels
     // The names of the actions it offers, comma-separated (MSAA offers one, the
     // default action); empty for none.
     std::string action;
@@ -67,6 +67,7 @@ public:
     forms::Size MeasureText(const forms::Font& font, std::string_view text) const override {
         return real_.MeasureText(font, text);
     }
+    int Ascent(const forms::Font& font) const override { return real_.Ascent(font); }
     std::unique_ptr<forms::FormHost> CreateHost(forms::Form& form) override {
         std::unique_ptr<forms::FormHost> host = real_.CreateHost(form);
         hosts_[&form] = host.get();

@@ -13,6 +13,7 @@ public:
     forms::Size MeasureText(const forms::Font& font, std::string_view text) const override {
         return {static_cast<int>(text.size()) * CharWidth(font), LineHeight(font)};
     }
+    int Ascent(const forms::Font& font) const override { return font.pixelHeight; }
     static int CharWidth(const forms::Font& font) { return font.pixelHeight / 2; }
     static int LineHeight(const forms::Font& font) {
         return font.pixelHeight + font.pixelHeight / 4;

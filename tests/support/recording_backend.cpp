@@ -86,6 +86,10 @@ forms::Size RecordingBackend::MeasureText(const forms::Font& font, std::string_v
     return FakeMeasurer().MeasureText(font, text);
 }
 
+int RecordingBackend::Ascent(const forms::Font& font) const {
+    return FakeMeasurer().Ascent(font);
+}
+
 forms::Size RecordingBackend::PictureSize(const forms::Picture& picture) const {
     const auto header = ReadPictureHeader(picture.bytes);
     if (!header) {

@@ -85,6 +85,7 @@ TEST(QtFonts, ALineOfArialsStandInIsAsTallAsWindowsMakesIt) {
         EXPECT_EQ(line.ascent, c.ascent) << c.pixels << " px";
         EXPECT_EQ(line.height, c.height) << c.pixels << " px";
         EXPECT_EQ(Backend().MeasureText(font, "right NOW!!").height, c.height) << c.pixels << " px";
+        EXPECT_EQ(Backend().Ascent(font), c.ascent) << c.pixels << " px";
     }
 }
 
@@ -121,10 +122,11 @@ TEST(QtPainting, FillsAndClipsToTheClientArea) {
 
 TEST(QtPainting, TextStaysInsideItsClip) {
     const Rgb black{0, 0, 0}, white{255, 255, 255};
+    const Font font{"Liberation Sans", 30, kBold, 0};
     const DrawList list{
         {0, 0, 60, 40},
         {FillStep{{0, 0, 60, 40}, black},
-         TextStep{"WWWWWWWW", {"Liberation Sans", 30, kBold, 0}, white, {0, 0}, {0, 0, 20, 40}}}};
+         TextStep{"WWWWWWWW", font, white, {0, 0}, {0, 0, 20, 40}, Backend().Ascent(font)}}};
     const QImage image = Paint(list);
     int inside = 0, outside = 0;
     for (int y = 0; y < 40; ++y) {
