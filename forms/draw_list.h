@@ -21,7 +21,9 @@ struct FillStep {
     friend bool operator==(const FillStep&, const FillStep&) = default;
 };
 
-// The picture scaled to fill rect exactly.
+// The picture scaled to fill rect exactly, filtered (each pixel drawn from the
+// picture's pixels around it, as GDI's HALFTONE and Qt's smooth transform do), never
+// picked pixel by pixel.
 struct PictureStep {
     Picture picture;
     Rect rect;
@@ -29,7 +31,10 @@ struct PictureStep {
 };
 
 // One line of text with its top left corner at origin and its baseline at the
-// height baseline (origin's y plus the font's ascent), drawn without a background
+// height baseline (origin's y plus the font's ascent), each character as far from
+// the last as the measurement counted it, so that the line is exactly as wide as
+// measured (a renderer left to itself may place small hinted glyphs a pixel apart
+// from what it reports); drawn without a background
 // and clipped to clip, which already lies inside the client area.
 struct TextStep {
     std::string text;

@@ -9,11 +9,15 @@
 
 namespace platform {
 
-// What a toolkit provides to run the program. A backend translates; every decision
-// stays in the forms engine and the program above it: the layout, the painting, what
-// a click or a key does, where the keyboard focus goes, and everything a screen
-// reader finds, asks and hears (forms/reader_access.h), which the backend converts
-// to its platform's accessibility interface without deciding anything of it.
+// What a toolkit provides to run the program. A backend translates; the decisions
+// stay in the forms engine and the program above it: the layout and the DPI it is
+// made at, the painting (where each line's baseline lies), what a click or a key
+// does, what activation and the focus's arrival mean and where the keyboard focus
+// goes, and everything a screen reader finds, asks and hears and when
+// (forms/reader_access.h), which the backend converts to its platform's
+// accessibility interface. What a backend still does of its own is its platform's
+// way of doing the same: Qt's Wayland windows stand over their owner as popups,
+// where Wayland lets a window place nothing else.
 //
 // A backend reports each window's events to its form: paint (draw the form's draw
 // list), mouse presses and releases in client pixels (with the mouse captured in
