@@ -89,6 +89,9 @@ void Hear(QAccessibleEvent* event) {
                 heard->push_back({"alert", element->text(QAccessible::Name).toStdString()});
             }
             break;
+        case QAccessible::Focus:
+            heard->push_back({"focus", element->text(QAccessible::Name).toStdString()});
+            break;
         case QAccessible::NameChanged:
             heard->push_back({"name", element->text(QAccessible::Name).toStdString()});
             break;
