@@ -8,6 +8,7 @@ several monitors, as a desktop's display settings do.
 
 import collections
 import os
+import random
 import re
 import shutil
 import signal
@@ -86,16 +87,24 @@ class Display:
     def __init__(self, width, height, dpi=96, extra_args=(), wm_state=True,
                  window_manager=None):
         self.width, self.height = width, height
-        read_fd, write_fd = os.pipe()
-        # Xvfb picks a free display number and writes it to the pipe.
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-             f"{width}x{height}x24", "-dpi", str(dpi), "-nolisten", "tcp", *extra_args],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as pipe:
-            number = pipe.readline().strip()
-        if not number:
+        # A display number far above the low ones that the compositors' XWayland
+        # servers take (from :0 up): one of them ending removes its socket after its
+        # lock, and an Xvfb that had just taken the same number would lose its own.
+        # Xvfb writes the number to the pipe once it answers; a number in use ends it.
+        for _ in range(20):
+            number = str(random.randrange(200, 30000))
+            read_fd, write_fd = os.pipe()
+            self.process = subprocess.Popen(
+                ["Xvfb", f":{number}", "-displayfd", str(write_fd), "-screen", "0",
+                 f"{width}x{height}x24", "-dpi", str(dpi), "-nolisten", "tcp", *extra_args],
+                pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write_fd)
+            with os.fdopen(read_fd) as pipe:
+                ready = pipe.readline().strip() == number
+            if ready:
+                break
+            self.process.wait(timeout=10)
+        else:
             raise RuntimeError("Xvfb did not start")
         self.name = f":{number}"
         self.pointer = None  # the connection that clicks, once there is one
