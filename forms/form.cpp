@@ -217,6 +217,12 @@ void Form::ActivationChanged(bool active) {
     }
 }
 
+void Form::ReadersArrived() {
+    if (host_) {
+        NotifyReaders(ReaderEventsForReadersArriving(*this));
+    }
+}
+
 void Form::FocusArrived() {
     if (!active_) {
         ActivationChanged(true);  // only an active window gets the focus

@@ -101,6 +101,9 @@ public:
     // The keyboard focus arrived at the window itself, not at its push button: the
     // window is active, and the focus goes where the form wants it.
     void FocusArrived();
+    // Screen readers started listening to the program after its windows showed
+    // (Qt's bridge to them comes up late): each hears what it would have heard.
+    void ReadersArrived();
     // Enter (default button) and Space click the button. A key held down clicks
     // once: its repeats do nothing. The keypad's Enter is Enter, but while a screen
     // reader runs: then it is the reader's, which the platform may still hand on

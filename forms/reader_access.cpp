@@ -235,6 +235,13 @@ std::vector<ReaderEvent> ReaderEventsForRelayout(const Form& form) {
     return events;
 }
 
+std::vector<ReaderEvent> ReaderEventsForReadersArriving(const Form& form) {
+    if (!form.Visible()) {
+        return {};
+    }
+    return {{ReaderEventKind::Shown, std::nullopt}};
+}
+
 std::vector<ReaderEvent> ReaderEventsForFocus(const Form& form) {
     switch (form.KeyboardFocus()) {
         case FocusHolder::PushButton:

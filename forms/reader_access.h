@@ -106,6 +106,7 @@ enum class ReaderEventKind {
     Focus,            // the keyboard focus moved there
     Alert,            // an alert appeared
     LocationChanged,  // it moved or changed its size
+    Shown,            // it is on the screen, told to readers that came after it showed
 };
 
 struct ReaderEvent {
@@ -127,5 +128,8 @@ std::vector<ReaderEvent> ReaderEventsForShow(const Form& form);
 std::vector<ReaderEvent> ReaderEventsForRelayout(const Form& form);
 // What readers hear when the window became active: where the focus went.
 std::vector<ReaderEvent> ReaderEventsForFocus(const Form& form);
+// What readers that start listening after the window showed hear: that it is
+// shown, as they would have heard it appear (an alert announced).
+std::vector<ReaderEvent> ReaderEventsForReadersArriving(const Form& form);
 
 }  // namespace forms

@@ -287,6 +287,13 @@ void FormWindow::NotifyReaders(const forms::ReaderEvent& event) {
             QAccessible::updateAccessibility(&moved);
             break;
         }
+        case forms::ReaderEventKind::Shown: {
+            // As Qt reports a window it shows: AT-SPI readers announce a
+            // notification so.
+            QAccessibleEvent shown(target, QAccessible::ObjectShow);
+            QAccessible::updateAccessibility(&shown);
+            break;
+        }
     }
 }
 

@@ -93,9 +93,8 @@ void ReaderAccess::accessibilityActiveChanged(bool active) {
     // it has settled.
     QTimer::singleShot(0, [] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* window = dynamic_cast<FormWindow*>(widget); window && window->isVisible()) {
-                QAccessibleEvent shown(window, QAccessible::ObjectShow);
-                QAccessible::updateAccessibility(&shown);
+            if (auto* window = dynamic_cast<FormWindow*>(widget)) {
+                window->Failure().Guard([window] { window->Form().ReadersArrived(); });
             }
         }
     });

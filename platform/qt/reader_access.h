@@ -30,8 +30,8 @@ public:
 
 private:
     // Qt's bridge to AT-SPI comes up a moment after the program's first windows:
-    // what showed before it is reported showing once it is up, so that readers
-    // announce an alert that was already there.
+    // once it is up, each form hears that readers arrived, and tells them what
+    // they would have heard.
     void accessibilityActiveChanged(bool active) override;
 };
 

@@ -34,6 +34,8 @@ DWORD WinEventOf(forms::ReaderEventKind kind) {
             return EVENT_SYSTEM_ALERT;
         case forms::ReaderEventKind::LocationChanged:
             return EVENT_OBJECT_LOCATIONCHANGE;
+        case forms::ReaderEventKind::Shown:
+            return EVENT_OBJECT_SHOW;
     }
     return EVENT_OBJECT_NAMECHANGE;
 }

@@ -62,6 +62,8 @@ private:
                 return "alert";
             case forms::ReaderEventKind::LocationChanged:
                 return "place of";
+            case forms::ReaderEventKind::Shown:
+                return "shown";
         }
         return "?";
     }

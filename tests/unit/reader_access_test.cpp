@@ -224,6 +224,22 @@ TEST(Readers, HearTheFocusOnceHoweverOftenThePlatformReportsIt) {
     }
 }
 
+// Readers that come after the windows showed hear each window still shown, as it
+// appeared, and nothing of one that is hidden.
+TEST(Readers, ThatArriveLateHearTheWindowsThatAreShown) {
+    ProgramRun run("05-21-1999");
+    run.program.StartUp();
+    run.backend.ClearLog();
+    run.program.Form1().ReadersArrived();
+    run.program.Form3().ReadersArrived();
+    EXPECT_EQ(run.backend.Log(),
+              (std::vector<std::string>{"readers hear: shown Form1", "readers hear: shown Form3"}));
+    testsupport::RecordingBackend::Click(run.program.Form3(), {104, 20});  // its text hides it
+    run.backend.ClearLog();
+    run.program.Form3().ReadersArrived();
+    EXPECT_EQ(run.backend.Log(), std::vector<std::string>{});
+}
+
 // A reader steps through the children in reading order, into them only from the
 // window, and no further than either end.
 TEST(Readers, StepThroughTheChildrenInReadingOrder) {
