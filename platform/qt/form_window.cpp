@@ -140,9 +140,10 @@ void FormWindow::Hide() {
     // moves over another, or waits for one.
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* popup = dynamic_cast<FormWindow*>(widget);
-        if (popup && popup->isVisible() && popup->Owner() == this) {
+        if (popup && popup->isVisible() && popup->owner_ == this) {
             popup->hide();
             popup->windowHandle()->setTransientParent(nullptr);
+            popup->owner_ = nullptr;
             popup->waitingForOwner_ = true;
         }
     }
@@ -191,23 +192,13 @@ void FormWindow::PlaceAsLaidOut() {
     }
 }
 
-const FormWindow* FormWindow::Owner() const {
-    const QWindow* native = windowHandle();
-    const QWindow* parent = native ? native->transientParent() : nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->windowHandle() == parent && parent) {
-            return dynamic_cast<const FormWindow*>(widget);
-        }
-    }
-    return nullptr;
-}
-
 bool FormWindow::StandOverOwner() {
     create();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         const auto* other = dynamic_cast<const FormWindow*>(widget);
         if (other && other != this && other->isVisible() && other->form_.Design().activateOnShow) {
             windowHandle()->setTransientParent(other->windowHandle());
+            owner_ = other;
             move(LaidOutPlace());
             return true;
         }
@@ -217,14 +208,13 @@ bool FormWindow::StandOverOwner() {
 
 QPoint FormWindow::LaidOutPlace() const {
     const QPoint place = Pixels().LogicalScreenPoint(form_.Position());
-    const FormWindow* owner = Owner();
-    if (owner == nullptr) {
+    if (owner_.isNull()) {
         return place;
     }
     // A popup's place is kept relative to its parent's: the same distance from it
     // as the layout puts between the two, wherever the compositor put the parent.
-    return place - owner->Pixels().LogicalScreenPoint(owner->form_.Position()) +
-           owner->windowHandle()->position();
+    return place - owner_->Pixels().LogicalScreenPoint(owner_->form_.Position()) +
+           owner_->windowHandle()->position();
 }
 
 void FormWindow::FollowPixelRatio() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <cstddef>
@@ -60,8 +61,6 @@ private:
     // Where the window goes: the form's place, or for a popup the same place
     // relative to its owner's.
     QPoint LaidOutPlace() const;
-    // The window a popup stands over: its transient parent's form window.
-    const FormWindow* Owner() const;
     // Makes a popup the child of a visible window that takes the keyboard, if
     // one is shown.
     bool StandOverOwner();
@@ -76,8 +75,9 @@ private:
     forms::Form& form_;
     PictureCache& pictures_;
     CallbackFailure& failure_;
-    QPushButton* button_ = nullptr;  // a child: the widget owns and deletes it
-    bool waitingForOwner_ = false;   // a popup shown while no window could hold it
+    QPushButton* button_ = nullptr;     // a child: the widget owns and deletes it
+    QPointer<const FormWindow> owner_;  // the window a popup stands over, its transient parent
+    bool waitingForOwner_ = false;      // a popup shown while no window could hold it
 };
 
 }  // namespace platform::qt
