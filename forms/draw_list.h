@@ -31,11 +31,12 @@ struct PictureStep {
 };
 
 // One line of text with its top left corner at origin and its baseline at the
-// height baseline (origin's y plus the font's ascent), each character as far from
-// the last as the measurement counted it, so that the line is exactly as wide as
-// measured (a renderer left to itself may place small hinted glyphs a pixel apart
-// from what it reports); drawn without a background
-// and clipped to clip, which already lies inside the client area.
+// height baseline (origin's y plus the font's ascent), running left to right from
+// there whatever the user's locale reads, each character as far from the last as
+// the measurement counted it, so that the line is exactly as wide as measured (a
+// renderer left to itself may place small hinted glyphs a pixel apart from what it
+// reports); drawn without a background and clipped to clip, which already lies
+// inside the client area.
 struct TextStep {
     std::string text;
     Font font;
