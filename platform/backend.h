@@ -16,8 +16,9 @@ namespace platform {
 // goes, and everything a screen reader finds, asks and hears and when
 // (forms/reader_access.h), which the backend converts to its platform's
 // accessibility interface. What a backend still does of its own is its platform's
-// way of doing the same: Qt's Wayland windows stand over their owner as popups,
-// where Wayland lets a window place nothing else.
+// way of doing the same: on Wayland, which lets a window place nothing else, Qt
+// shows a window that never takes the keyboard as a popup of the window the engine
+// says it stands over (forms/stands_over.h).
 //
 // A backend reports each window's events to its form: paint (draw the form's draw
 // list), mouse presses and releases in client pixels (with the mouse captured in

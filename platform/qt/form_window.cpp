@@ -8,8 +8,11 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
+#include "forms/stands_over.h"
 #include "platform/qt/draw_list_painter.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/native_push_button.h"
@@ -194,16 +197,24 @@ void FormWindow::PlaceAsLaidOut() {
 
 bool FormWindow::StandOverOwner() {
     create();
+    std::vector<const FormWindow*> windows;
+    std::vector<const forms::Form*> theirForms;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        const auto* other = dynamic_cast<const FormWindow*>(widget);
-        if (other && other != this && other->isVisible() && other->form_.Design().activateOnShow) {
-            windowHandle()->setTransientParent(other->windowHandle());
-            owner_ = other;
-            move(LaidOutPlace());
-            return true;
+        if (const auto* window = dynamic_cast<const FormWindow*>(widget)) {
+            windows.push_back(window);
+            theirForms.push_back(&window->form_);
         }
     }
-    return false;
+    const forms::Form* over = forms::WindowToStandOver(form_, theirForms);
+    if (over == nullptr) {
+        return false;
+    }
+    const FormWindow* owner =
+        windows[static_cast<std::size_t>(std::ranges::find(theirForms, over) - theirForms.begin())];
+    windowHandle()->setTransientParent(owner->windowHandle());
+    owner_ = owner;
+    move(LaidOutPlace());
+    return true;
 }
 
 QPoint FormWindow::LaidOutPlace() const {

@@ -61,8 +61,7 @@ private:
     // Where the window goes: the form's place, or for a popup the same place
     // relative to its owner's.
     QPoint LaidOutPlace() const;
-    // Makes a popup the child of a visible window that takes the keyboard, if
-    // one is shown.
+    // Makes a popup the child of the window the form stands over, if one is shown.
     bool StandOverOwner();
     // Shows the popups that lost their owner over the windows shown now.
     static void ShowWaitingPopups();
