@@ -740,6 +740,7 @@ class Orca:
     the user's."""
 
     SAID = re.compile(r" - SPEECH OUTPUT: '(.*)'(\{.*\})?$")
+    EVENT = re.compile(r" - EVENT MANAGER: [a-z-]+:[a-z:-]* for ")
 
     def __init__(self, display, bus):
         self.home = tempfile.TemporaryDirectory(prefix="orca-home-")
@@ -799,7 +800,15 @@ class Orca:
             return wait_for(lambda: any(map(matches, (heard := self.said_since(since)))) and heard,
                             timeout, what=f"Orca to say {wanted!r}")
         except AssertionError as timeout_error:
-            raise AssertionError(f"{timeout_error}; it said {self.said_since(since)}") from None
+            raise AssertionError(f"{timeout_error}; it said {self.said_since(since)}; the last "
+                                 f"events it heard:\n{self.last_events()}") from None
+
+    def last_events(self, count=30):
+        """The last events Orca's log shows it receiving, one a line, for a failure
+        to say why Orca was silent."""
+        with open(self.log_path, errors="replace") as log:
+            events = [line.rstrip("\n") for line in log if self.EVENT.search(line)]
+        return "\n".join(events[-count:]) or "(none)"
 
     def close(self):
         stop_group(self.process, signal.SIGKILL)
