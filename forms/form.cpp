@@ -109,6 +109,7 @@ void Form::Show() {
     visible_ = true;
     if (host_) {
         host_->Show(design_.activateOnShow);
+        missed_.shown = !host_->ReadersListen();
         NotifyReaders(ReaderEventsForShow(*this));
     }
 }
@@ -116,6 +117,7 @@ void Form::Show() {
 void Form::Hide() {
     visible_ = false;
     active_ = false;  // a hidden window is nobody's to type into
+    missed_ = {};
     pressed_.reset();
     if (host_) {
         host_->Hide();
@@ -208,10 +210,12 @@ void Form::ActivationChanged(bool active) {
     }
     active_ = active;
     if (!active) {
+        missed_.activation = false;
         pressed_.reset();
         return;
     }
     if (host_) {
+        missed_.activation = !host_->ReadersListen();
         host_->PlaceFocus(KeyboardFocus());
         NotifyReaders(ReaderEventsForFocus(*this));
     }
@@ -219,7 +223,8 @@ void Form::ActivationChanged(bool active) {
 
 void Form::ReadersArrived() {
     if (host_) {
-        NotifyReaders(ReaderEventsForReadersArriving(*this));
+        NotifyReaders(ReaderEventsForReadersArriving(*this, missed_));
+        missed_ = {};
     }
 }
 

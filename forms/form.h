@@ -102,7 +102,8 @@ public:
     // window is active, and the focus goes where the form wants it.
     void FocusArrived();
     // Screen readers started listening to the program after its windows showed
-    // (Qt's bridge to them comes up late): each hears what it would have heard.
+    // (Qt's bridge to them comes up late): they hear what they missed of the window,
+    // once, and nothing they heard already.
     void ReadersArrived();
     // Enter (default button) and Space click the button. A key held down clicks
     // once: its repeats do nothing. The keypad's Enter is Enter, but while a screen
@@ -142,6 +143,7 @@ private:
     bool visible_ = false;
     bool shownBefore_ = false;
     bool active_ = false;
+    MissedByReaders missed_;  // since the window last showed
     std::optional<Taker> pressed_;
     std::unique_ptr<FormHost> host_;
 };

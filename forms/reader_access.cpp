@@ -235,11 +235,18 @@ std::vector<ReaderEvent> ReaderEventsForRelayout(const Form& form) {
     return events;
 }
 
-std::vector<ReaderEvent> ReaderEventsForReadersArriving(const Form& form) {
-    if (!form.Visible()) {
-        return {};
+std::vector<ReaderEvent> ReaderEventsForReadersArriving(const Form& form,
+                                                        const MissedByReaders& missed) {
+    std::vector<ReaderEvent> events;
+    if (missed.shown && form.Visible()) {
+        events.push_back({ReaderEventKind::Shown, std::nullopt});
     }
-    return {{ReaderEventKind::Shown, std::nullopt}};
+    if (missed.activation) {
+        for (const ReaderEvent& focus : ReaderEventsForFocus(form)) {
+            events.push_back({ReaderEventKind::Activated, focus.control});
+        }
+    }
+    return events;
 }
 
 std::vector<ReaderEvent> ReaderEventsForFocus(const Form& form) {

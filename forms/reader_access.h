@@ -107,6 +107,9 @@ enum class ReaderEventKind {
     Alert,            // an alert appeared
     LocationChanged,  // it moved or changed its size
     Shown,            // it is on the screen, told to readers that came after it showed
+    // The window is the active one, with the focus at the target: told to readers
+    // that came after it became active (the platform tells those already there).
+    Activated,
 };
 
 struct ReaderEvent {
@@ -128,8 +131,16 @@ std::vector<ReaderEvent> ReaderEventsForShow(const Form& form);
 std::vector<ReaderEvent> ReaderEventsForRelayout(const Form& form);
 // What readers hear when the window became active: where the focus went.
 std::vector<ReaderEvent> ReaderEventsForFocus(const Form& form);
-// What readers that start listening after the window showed hear: that it is
-// shown, as they would have heard it appear (an alert announced).
-std::vector<ReaderEvent> ReaderEventsForReadersArriving(const Form& form);
+// What happened to a window while no reader listened.
+struct MissedByReaders {
+    bool shown = false;       // it appeared
+    bool activation = false;  // it became the active window
+};
+
+// What readers that start listening later hear of what they missed: that the
+// window is shown, as they would have heard it appear (an alert announced), and
+// that it is the active one with its focus, as they would have heard it activate.
+std::vector<ReaderEvent> ReaderEventsForReadersArriving(const Form& form,
+                                                        const MissedByReaders& missed);
 
 }  // namespace forms

@@ -295,6 +295,17 @@ void FormWindow::NotifyReaders(const forms::ReaderEvent& event) {
             QAccessible::updateAccessibility(&shown);
             break;
         }
+        case forms::ReaderEventKind::Activated: {
+            // What Qt reported as the window activated, before its bridge was up:
+            // the window's active state (AT-SPI's window:activate), then the focus.
+            QAccessible::State active;
+            active.active = true;
+            QAccessibleStateChangeEvent activated(window, active);
+            QAccessible::updateAccessibility(&activated);
+            QAccessibleEvent focused(target, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focused);
+            break;
+        }
     }
 }
 

@@ -36,6 +36,8 @@ DWORD WinEventOf(forms::ReaderEventKind kind) {
             return EVENT_OBJECT_LOCATIONCHANGE;
         case forms::ReaderEventKind::Shown:
             return EVENT_OBJECT_SHOW;
+        case forms::ReaderEventKind::Activated:
+            return EVENT_OBJECT_FOCUS;  // readers ask which window is in front
     }
     return EVENT_OBJECT_NAMECHANGE;
 }

@@ -7,6 +7,7 @@ several monitors, as a desktop's display settings do.
 """
 
 import collections
+import contextlib
 import os
 import random
 import re
@@ -49,6 +50,26 @@ def wait_for(condition, timeout=10.0, interval=0.05, what="condition"):
         if time.monotonic() > deadline:
             raise AssertionError(f"timed out waiting for {what}")
         time.sleep(interval)
+
+
+def group_members(group):
+    """The processes in a process group."""
+    members = []
+    for name in os.listdir("/proc"):
+        try:
+            if name.isdigit() and os.getpgid(int(name)) == group:
+                members.append(int(name))
+        except OSError:
+            pass  # ended meanwhile
+    return members
+
+
+def command_line(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+            return cmdline.read()
+    except OSError:
+        return b""
 
 
 def stop_group(process, signal_number=signal.SIGTERM):
@@ -558,6 +579,24 @@ class SessionBus:
         if not self.address:
             self.close()
             raise RuntimeError("dbus-daemon did not start")
+
+    @contextlib.contextmanager
+    def readers_answer_late(self):
+        """Holds the accessibility bus's launcher still while the block runs, as a
+        loaded desktop may: a program started meanwhile joins its readers only once
+        the block ends, after its windows showed. A reader must have started the
+        launcher."""
+        launchers = [pid for pid in group_members(self.process.pid)
+                     if b"at-spi-bus-launcher" in command_line(pid)]
+        if not launchers:
+            raise AssertionError("no accessibility bus launcher on the bus")
+        for pid in launchers:
+            os.kill(pid, signal.SIGSTOP)
+        try:
+            yield
+        finally:
+            for pid in launchers:
+                os.kill(pid, signal.SIGCONT)
 
     def close(self):
         # The bus and what it started for its clients: one process group.

@@ -969,6 +969,19 @@ class OrcaTest(ProgramTest):
         said = orca.wait_said("Ends the countdown.", since=mark)
         self.assertEqual(said[:4], self.spoken_main_window(223))
 
+    def test_joined_only_after_its_window_became_active_it_is_spoken_all_the_same(self):
+        # On a loaded desktop the program may join the reader only once its window
+        # is active, after the moment the reader would have heard it activate.
+        orca = self.start_orca()
+        mark = orca.mark()
+        with self.bus.readers_answer_late():
+            self.start("10-10-1998")
+            harness.wait_for(lambda: self.display.has_keyboard(self.main), 10,
+                             what="the keyboard in the main window")
+            self.assertEqual(orca.said_since(mark), [])
+        said = orca.wait_said("Ends the countdown.", since=mark)
+        self.assertEqual(said[:4], self.spoken_main_window(223))
+
     def test_on_the_premiere_day_it_speaks_the_notice_as_it_appears(self):
         orca = self.start_orca()
         mark = orca.mark()

@@ -36,7 +36,7 @@ public:
         backend_.Record("focus " + name_ +
                         (holder == forms::FocusHolder::PushButton ? " push button" : ""));
     }
-    bool ReadersListen() const override { return true; }
+    bool ReadersListen() const override { return backend_.ReadersListen(); }
     void NotifyReaders(const forms::ReaderEvent& event) override {
         backend_.Record("readers hear: " + std::string(KindOf(event.kind)) + " " + name_ +
                         (event.control ? " " + form_.Design().controls.at(*event.control).name
@@ -64,6 +64,8 @@ private:
                 return "place of";
             case forms::ReaderEventKind::Shown:
                 return "shown";
+            case forms::ReaderEventKind::Activated:
+                return "active, focus on";
         }
         return "?";
     }

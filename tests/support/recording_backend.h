@@ -62,6 +62,10 @@ public:
     void SetScreenReaderRunning(bool running) { screenReaderRunning_ = running; }
     bool ScreenReaderRunning() const { return screenReaderRunning_; }
 
+    // Whether screen readers listen to the windows; they do until told.
+    void SetReadersListen(bool listen) { readersListen_ = listen; }
+    bool ReadersListen() const { return readersListen_; }
+
     // The DPI windows made from now on find their monitor at, where it differs
     // from Dpi(); none until told.
     void SetWindowDpi(std::optional<int> dpi) { windowDpi_ = dpi; }
@@ -72,6 +76,7 @@ private:
     forms::Size screen_;
     bool ended_ = false;
     bool screenReaderRunning_ = false;
+    bool readersListen_ = true;
     std::optional<int> windowDpi_;
     std::string failToCreate_;
     std::vector<std::string> log_;

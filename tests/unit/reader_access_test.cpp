@@ -224,20 +224,57 @@ TEST(Readers, HearTheFocusOnceHoweverOftenThePlatformReportsIt) {
     }
 }
 
-// Readers that come after the windows showed hear each window still shown, as it
-// appeared, and nothing of one that is hidden.
-TEST(Readers, ThatArriveLateHearTheWindowsThatAreShown) {
+// Readers that come after the windows showed hear what they missed: each window
+// still shown, as it appeared, and the active one active with its focus, as it
+// activated; once, and nothing of a window hidden since.
+TEST(Readers, ThatArriveLateHearWhatTheyMissedOnce) {
     ProgramRun run("05-21-1999");
+    run.backend.SetReadersListen(false);
     run.program.StartUp();
+    run.program.Form1().ActivationChanged(true);
+    run.backend.SetReadersListen(true);
     run.backend.ClearLog();
     run.program.Form1().ReadersArrived();
     run.program.Form3().ReadersArrived();
     EXPECT_EQ(run.backend.Log(),
-              (std::vector<std::string>{"readers hear: shown Form1", "readers hear: shown Form3"}));
+              (std::vector<std::string>{"readers hear: shown Form1",
+                                        "readers hear: active, focus on Form1 Command1",
+                                        "readers hear: shown Form3"}));
+    run.backend.ClearLog();
+    run.program.Form1().ReadersArrived();  // the bridge up again: nothing new
+    EXPECT_EQ(run.backend.Log(), std::vector<std::string>{});
+
+    run.backend.SetReadersListen(false);
     testsupport::RecordingBackend::Click(run.program.Form3(), {104, 20});  // its text hides it
+    run.backend.SetReadersListen(true);
     run.backend.ClearLog();
     run.program.Form3().ReadersArrived();
     EXPECT_EQ(run.backend.Log(), std::vector<std::string>{});
+}
+
+// What readers heard as it happened is not told again when the platform's bridge
+// to them reports itself up afterwards (Qt's does so once its windows are active).
+TEST(Readers, ThatListenedAllAlongHearNothingAgain) {
+    ProgramRun run("05-21-1999");
+    run.program.StartUp();
+    run.program.Form1().ActivationChanged(true);
+    run.backend.ClearLog();
+    run.program.Form1().ReadersArrived();
+    run.program.Form3().ReadersArrived();
+    EXPECT_EQ(run.backend.Log(), std::vector<std::string>{});
+}
+
+// Readers that missed only the activation hear only that.
+TEST(Readers, ThatMissedOnlyTheActivationHearOnlyThat) {
+    ProgramRun run;
+    run.program.StartUp();
+    run.backend.SetReadersListen(false);
+    run.program.Form1().ActivationChanged(true);
+    run.backend.SetReadersListen(true);
+    run.backend.ClearLog();
+    run.program.Form1().ReadersArrived();
+    EXPECT_EQ(run.backend.Log(),
+              std::vector<std::string>{"readers hear: active, focus on Form1 Command1"});
 }
 
 // A reader steps through the children in reading order, into them only from the
