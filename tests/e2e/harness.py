@@ -52,19 +52,8 @@ def wait_for(condition, timeout=10.0, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
-def group_members(group):
-    """The processes in a process group."""
-    members = []
-    for name in os.listdir("/proc"):
-        try:
-            if name.isdigit() and os.getpgid(int(name)) == group:
-                members.append(int(name))
-        except OSError:
-            pass  # ended meanwhile
-    return members
-
-
 def command_line(pid):
+    """A process's command line as /proc holds it, or nothing once it has ended."""
     try:
         with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
             return cmdline.read()
@@ -586,7 +575,7 @@ class SessionBus:
         loaded desktop may: a program started meanwhile joins its readers only once
         the block ends, after its windows showed. A reader must have started the
         launcher."""
-        launchers = [pid for pid in group_members(self.process.pid)
+        launchers = [pid for pid in _process_group(self.process.pid)
                      if b"at-spi-bus-launcher" in command_line(pid)]
         if not launchers:
             raise AssertionError("no accessibility bus launcher on the bus")
@@ -853,13 +842,12 @@ class Orca:
         stop_group(self.process, signal.SIGKILL)
         # speech-dispatcher leaves Orca's group as it starts: found by its socket,
         # which lies in this Orca's runtime directory.
-        for pid in os.listdir("/proc"):
-            try:
-                with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-                    if self.runtime.encode() in cmdline.read():
-                        os.kill(int(pid), signal.SIGKILL)
-            except (OSError, ValueError):
-                pass
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            if self.runtime.encode() in command_line(pid):
+                try:
+                    os.kill(int(pid), signal.SIGKILL)
+                except OSError:
+                    pass  # ended meanwhile
         if self.log:
             self.log.close()
         self.output.close()
@@ -965,11 +953,8 @@ def processes_with(variable, value):
     """The command lines of pids_with(variable, value)."""
     found = []
     for pid in pids_with(variable, value):
-        try:
-            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-                found.append(cmdline.read().replace(b"\0", b" ").decode(errors="replace"))
-        except OSError:
-            pass
+        if line := command_line(pid):
+            found.append(line.replace(b"\0", b" ").decode(errors="replace"))
     return found
 
 
