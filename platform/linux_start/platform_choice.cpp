@@ -2,13 +2,10 @@
 
 #include <cstdlib>
 
+#include "platform/linux_start/environment.h"
+
 namespace platform::linux_start {
 namespace {
-
-std::string_view Variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
 
 // prefix "text" suffix, made by appending: GCC 12 at -O3 warns falsely of
 // overlapping copies in a chain of string additions.
@@ -47,10 +44,10 @@ std::string ChoosePlatform(std::string_view named, std::string_view display,
 }
 
 void UseChosenPlatform() {
-    const std::string_view named = Variable("QT_QPA_PLATFORM");
+    const std::string_view named = EnvironmentVariable("QT_QPA_PLATFORM");
     if (named.empty()) {
-        const std::string chosen =
-            ChoosePlatform(named, Variable("DISPLAY"), Variable("WAYLAND_DISPLAY"));
+        const std::string chosen = ChoosePlatform(named, EnvironmentVariable("DISPLAY"),
+                                                  EnvironmentVariable("WAYLAND_DISPLAY"));
         setenv("QT_QPA_PLATFORM", chosen.c_str(), 1);
     }
 }

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "platform/linux_start/environment.h"
 #include "platform/linux_start/error_line.h"
 #include "platform/linux_start/platform_choice.h"
 
@@ -12,18 +13,13 @@ namespace {
 // Qt's message handler is a plain function: this is the guard it reaches.
 StartGuard* standing = nullptr;
 
-std::string_view Variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
 }  // namespace
 
 StartGuard::StartGuard(std::string_view program)
     : program_(program),
-      platform_(Variable("QT_QPA_PLATFORM")),
-      display_(Variable("DISPLAY")),
-      wayland_(Variable("WAYLAND_DISPLAY")) {
+      platform_(EnvironmentVariable("QT_QPA_PLATFORM")),
+      display_(EnvironmentVariable("DISPLAY")),
+      wayland_(EnvironmentVariable("WAYLAND_DISPLAY")) {
     assert(standing == nullptr && "one start guard at a time");
     standing = this;
     previous_ = qInstallMessageHandler(&StartGuard::Handle);
