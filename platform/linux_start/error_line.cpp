@@ -1,12 +1,15 @@
 #include "platform/linux_start/error_line.h"
 
 #include <cstdio>
+#include <string>
+
+#include "platform/error_line.h"
 
 namespace platform::linux_start {
 
 void WriteErrorLine(std::string_view program, std::string_view what) {
-    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(program.size()), program.data(),
-                 static_cast<int>(what.size()), what.data());
+    const std::string line = ErrorLine(program, what);
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 }  // namespace platform::linux_start

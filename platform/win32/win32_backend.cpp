@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/error_line.h"
 #include "platform/win32/device_contexts.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/message_loop.h"
@@ -114,7 +115,7 @@ void Win32Backend::ReportError(std::string_view what) {
     if (errors == nullptr || errors == INVALID_HANDLE_VALUE) {
         return;
     }
-    const std::string line = Utf8(programName_) + ": " + std::string(what) + "\n";
+    const std::string line = ErrorLine(Utf8(programName_), what);
     DWORD written = 0;
     WriteFile(errors, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
