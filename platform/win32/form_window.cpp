@@ -200,8 +200,7 @@ bool FormWindow::ReadersListen() const {
 
 void FormWindow::NotifyReaders(const forms::ReaderEvent& event) {
     // Children are numbered from 1 in reading order; CHILDID_SELF is the window.
-    const LONG child =
-        event.target.child ? static_cast<LONG>(*event.target.child) + 1 : CHILDID_SELF;
+    const LONG child = ChildIdOf(event.target);
     NotifyWinEvent(WinEventOf(event.kind), window_.Get(), OBJID_CLIENT, child);
 }
 

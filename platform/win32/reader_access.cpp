@@ -25,10 +25,6 @@ std::optional<forms::ReaderTarget> TargetOf(const VARIANT& child) {
     return forms::ReaderTarget{static_cast<std::size_t>(id) - 1};
 }
 
-LONG ChildIdOf(const forms::ReaderTarget& target) {
-    return target.child ? static_cast<LONG>(*target.child) + 1 : CHILDID_SELF;
-}
-
 std::optional<forms::ReaderStep> StepOf(long direction) {
     switch (direction) {
         case NAVDIR_FIRSTCHILD:
@@ -90,6 +86,10 @@ LONG RoleOf(forms::AccessibleRole role) {
 }
 
 }  // namespace
+
+LONG ChildIdOf(const forms::ReaderTarget& target) {
+    return target.child ? static_cast<LONG>(*target.child) + 1 : CHILDID_SELF;
+}
 
 HRESULT FormAccessible::ToBstr(std::string_view text, BSTR* out) const {
     *out = nullptr;

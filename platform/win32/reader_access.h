@@ -17,6 +17,10 @@ namespace platform::win32 {
 inline constexpr IID kIidIAccessible = {
     0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
+// The child id MSAA names an element of a form's window by, in events and
+// answers alike: its place in reading order from 1, CHILDID_SELF for the window.
+LONG ChildIdOf(const forms::ReaderTarget& target);
+
 // What a screen reader (through MSAA, or UI Automation's bridge to it) finds in a
 // form's window: the client area with the engine's model as its simple children,
 // numbered from 1 in reading order. Every answer is the engine's, converted; what
