@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -453,7 +453,7 @@ TEST_F(BackendConformance, ADpiChangeLaysTheWindowOutAgainToThePixel) {
     for (const int dpi : {144, 192, 96}) {
         SCOPED_TRACE(dpi);
         if (!TheDriver().ChangeDpi(form, dpi)) {
-            GTEST_SKIP() << "this backend does not follow a DPI change yet";
+            GTEST_SKIP() << "no screen at this DPI to move the window to";
         }
         const DpiDevice device(TheDriver().Backend(), dpi);
         TestForm fresh(design_, bindings_);
@@ -471,13 +471,11 @@ TEST_F(BackendConformance, AWindowMovedByTheSystemKeepsItsNewCentreThroughADpiCh
     design_.placement.centred = true;
     TestForm& form = Shown();
     const Point moved{form.Position().x + 70, form.Position().y + 40};
-    if (!TheDriver().Move(form, moved)) {
-        GTEST_SKIP() << "this backend does not report moves yet";
-    }
+    TheDriver().Move(form, moved);
     EXPECT_EQ(form.Position(), moved);
     const Size before = form.Layout().clientSize;
     if (!TheDriver().ChangeDpi(form, 144)) {
-        GTEST_SKIP() << "this backend does not follow a DPI change yet";
+        GTEST_SKIP() << "no screen at this DPI to move the window to";
     }
     const Size after = form.Layout().clientSize;
     EXPECT_EQ(form.Position(), (Point{moved.x + before.width / 2 - after.width / 2,

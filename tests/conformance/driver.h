@@ -125,12 +125,12 @@ public:
     // Where the native push button stands, in client pixels.
     virtual forms::Rect PushButtonRect(forms::Form& form) = 0;
     // The window's monitor changes to another DPI, as the platform reports it;
-    // false where the backend does not follow a change yet.
+    // false where the platform has no screen at that DPI for the window to move to
+    // (Qt on an X server, whose one screen keeps the DPI it started with).
     virtual bool ChangeDpi(forms::Form& form, int dpi) = 0;
     // The system moves the window's top left corner to a point on the screen, as
-    // when the user drags it onto another monitor; false where the backend does
-    // not report such a move yet.
-    virtual bool Move(forms::Form& form, forms::Point screen) = 0;
+    // when the user drags it onto another monitor.
+    virtual void Move(forms::Form& form, forms::Point screen) = 0;
     // The user minimises the window; returns where the engine then has it, before the
     // window is restored.
     virtual forms::Point Minimise(forms::Form& form) = 0;

@@ -213,11 +213,10 @@ public:
     }
 
     // As the system moves a window: Qt reports the move to the window.
-    bool Move(forms::Form& form, forms::Point screen) override {
+    void Move(forms::Form& form, forms::Point screen) override {
         platform::qt::FormWindow& window = Window(form);
         window.move(window.Pixels().LogicalScreenPoint(screen));
         QApplication::processEvents();
-        return true;
     }
 
     forms::Point Minimise(forms::Form& form) override {

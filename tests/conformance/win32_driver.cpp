@@ -275,12 +275,11 @@ public:
         return true;
     }
 
-    bool Move(forms::Form& form, forms::Point screen) override {
+    void Move(forms::Form& form, forms::Point screen) override {
         // A drag ends in the same call the system makes for it.
         SetWindowPos(Handle(form), nullptr, screen.x, screen.y, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         win32_.DispatchPending();
-        return true;
     }
 
     forms::Point Minimise(forms::Form& form) override {
