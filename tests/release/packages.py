@@ -31,7 +31,7 @@ from dist import (OPTIONS, commit_time, deb_name, in_dist, msi_name, sha256,  # 
                   zip_name, zipped_exe)
 
 PRODUCT_NAME = "Velmora: The Ombrelith Countdown"
-LARGEST_EXE = 400 * 1024
+LARGEST_EXE = 400 * 1024  # bytes: 400 KiB
 # The warnings and information tags of lintian that the package may draw, each with
 # why it stays; any other fails. None stays: each one lintian has given was a fault of
 # the package's own (no manual page, a desktop entry without keywords, the compiler's
@@ -82,7 +82,8 @@ class ZipTest(unittest.TestCase):
 
     def test_the_program_is_stripped_small_and_carries_no_link_time(self):
         data = self.archive.read("countdown.exe")
-        self.assertLessEqual(len(data), LARGEST_EXE)
+        self.assertLessEqual(len(data), LARGEST_EXE,
+                             f"countdown.exe is {len(data)} bytes, more than 400 KiB")
         image = PortableExecutable(data)
         self.assertEqual(image.machine, 0x8664)  # x64
         self.assertEqual((image.symbol_table, image.symbols), (0, 0))
