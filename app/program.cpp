@@ -37,6 +37,7 @@ void Program::End() {
 
 void Program::Create(forms::Form& form) {
     form.Build(backend_);
+    windows_.Add(form);
     form.Attach(backend_.CreateHost(form));
     form.Raise(forms::kFormSource, forms::Event::Load);
 }

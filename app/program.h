@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "forms/window_set.h"
 #include "platform/backend.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
@@ -35,6 +36,7 @@ public:
     ui::Form3& Form3() override { return Instance(form3_); }
     bool HasForm2() const { return form2_ != nullptr; }
     bool HasForm3() const { return form3_ != nullptr; }
+    const forms::WindowSet& Windows() const { return windows_; }
 
     [[noreturn]] void End() override;
     std::string TodayDateText() const override { return today_(); }
@@ -49,6 +51,8 @@ private:
 
     platform::Backend& backend_;
     DateSource today_;
+    // Every window the program made, which decides when each is on the screen.
+    forms::WindowSet windows_;
     // Declared last, so the windows, whose handlers reach the rest, go first.
     std::unique_ptr<ui::Form1> form1_;
     std::unique_ptr<ui::Form2> form2_;

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "forms/reader_access.h"
+#include "forms/window_set.h"
 
 namespace forms {
 
@@ -18,7 +19,11 @@ Form::Form(const WindowDesign& design, const Bindings& bindings)
     }
 }
 
-Form::~Form() = default;
+Form::~Form() {
+    if (windows_) {
+        windows_->Remove(*this);
+    }
+}
 
 void Form::Build(const Device& device) {
     device_ = &device;
@@ -61,6 +66,30 @@ int Form::DpiFor(int screenDpi) const {
 
 void Form::DpiChanged(int screenDpi) {
     assert(device_ != nullptr && "a form is built before its DPI changes");
+    if (relayingOut_) {
+        // The relayout moved the window onto another monitor: followed once done,
+        // not inside it, where the next relayout would nest in this one.
+        dpiDuringRelayout_ = screenDpi;
+        return;
+    }
+    // A window whose layout at each monitor's DPI lands it on the other would
+    // swing between the two for ever: a few rounds, and it stays as it is.
+    constexpr int kRounds = 3;
+    std::optional<int> next = screenDpi;
+    for (int round = 0; next && round < kRounds; ++round) {
+        dpiDuringRelayout_.reset();
+        FollowDpi(*next);
+        next = std::exchange(dpiDuringRelayout_, std::nullopt);
+        if (next == screenDpi_) {
+            next.reset();
+        }
+    }
+}
+
+void Form::FollowDpi(int screenDpi) {
+    if (screenDpi == screenDpi_) {
+        return;  // the same monitor's, reported again
+    }
     screenDpi_ = screenDpi;
     const Size screen = device_->ScreenSize();
     const int dpi = DpiFor(screenDpi);
@@ -83,7 +112,12 @@ void Form::DpiChanged(int screenDpi) {
         position_ = InitialPosition(design_, screen, dpi);
     }
     if (host_) {
-        host_->Relayout();
+        relayingOut_ = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{relayingOut_};
+        host_->Relayout(StandingNow());
         NotifyReaders(ReaderEventsForRelayout(*this));
     }
 }
@@ -93,8 +127,8 @@ void Form::Attach(std::unique_ptr<FormHost> host) {
     host_ = std::move(host);
     // Only the window, once made, knows the monitor it stands on: it may have
     // another DPI than the one the form was built for.
-    if (const std::optional<int> dpi = host_->OwnDpi()) {
-        DpiChanged(*dpi);
+    if (const int dpi = host_->MonitorDpi(); dpi > 0) {
+        DpiChanged(dpi);
     }
 }
 
@@ -106,22 +140,58 @@ void Form::Show() {
         }
     }
     shownBefore_ = true;
+    shown_ = true;
+    if (windows_) {
+        windows_->Show(*this);
+    } else {
+        Appear(nullptr);
+    }
+}
+
+void Form::Hide() {
+    shown_ = false;
+    if (windows_) {
+        windows_->Hide(*this);
+    } else {
+        Disappear();
+    }
+}
+
+void Form::Appear(const Form* over) {
+    // Shown before the platform hears of it, which may report the activation
+    // while it shows the window.
     visible_ = true;
+    over_ = over;
     if (host_) {
-        host_->Show(design_.activateOnShow);
+        host_->Show(design_.activateOnShow, StandingNow());
         missed_.shown = !host_->ReadersListen();
         NotifyReaders(ReaderEventsForShow(*this));
     }
 }
 
-void Form::Hide() {
+void Form::Disappear() {
     visible_ = false;
+    over_ = nullptr;
     active_ = false;  // a hidden window is nobody's to type into
     missed_ = {};
     pressed_.reset();
     if (host_) {
         host_->Hide();
     }
+}
+
+void Form::Wait() {
+    if (visible_) {
+        Disappear();
+    }
+}
+
+Standing Form::StandingNow() const {
+    if (over_ == nullptr || !over_->host_) {
+        return {};
+    }
+    return {over_->host_.get(),
+            {position_.x - over_->position_.x, position_.y - over_->position_.y}};
 }
 
 void Form::Raise(std::string_view source, Event event) {
@@ -205,8 +275,8 @@ FocusHolder Form::KeyboardFocus() const {
 }
 
 void Form::ActivationChanged(bool active) {
-    if (active == active_) {
-        return;  // reported again, as platforms do: nothing changed
+    if (active == active_ || (active && !visible_)) {
+        return;  // reported again, as platforms do, or late, of a window now hidden
     }
     active_ = active;
     if (!active) {
@@ -321,12 +391,7 @@ void Form::NotifyReaders(const std::vector<ReaderEvent>& events) {
 }
 
 std::optional<std::size_t> Form::PushButtonIndex() const {
-    for (std::size_t i = 0; i < design_.controls.size(); ++i) {
-        if (std::holds_alternative<ButtonDesign>(design_.controls[i].kind)) {
-            return i;
-        }
-    }
-    return std::nullopt;
+    return PushButtonOf(design_);
 }
 
 }  // namespace forms

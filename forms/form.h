@@ -18,6 +18,8 @@
 
 namespace forms {
 
+class WindowSet;
+
 // The native push button a window shows, as a backend makes it.
 struct PushButtonView {
     std::string_view caption;
@@ -42,7 +44,16 @@ public:
 
     const WindowDesign& Design() const { return design_; }
     const WindowLayout& Layout() const { return layout_; }
+    // Whether the window is on the screen, as the user sees it.
     bool Visible() const { return visible_; }
+    // Shown by the program but waiting, unseen, for a window to stand over.
+    bool Waiting() const { return shown_ && !visible_; }
+    // The window it stands over while its platform shows it only as part of
+    // another; none while it stands on its own or is hidden.
+    const Form* StandsOver() const { return over_; }
+    // Whether its platform shows the window only as part of another of the
+    // program's windows.
+    bool ShowsOnlyOverAnother() const { return host_ && host_->ShowsOnlyOverAnother(); }
     // The push button holds the keyboard focus whenever its window is active; a
     // window without one holds it itself.
     FocusHolder KeyboardFocus() const;
@@ -54,8 +65,10 @@ public:
     // The DPI of the window's monitor, which the layout follows: the layout's own,
     // or a lower one at which the window fits on the screen.
     int ScreenDpi() const { return screenDpi_; }
-    // The window's monitor has another DPI now (it moved, or the scale changed):
-    // everything is laid out again for that DPI, and the window keeps its place.
+    // The window's monitor has this DPI now (it moved, or the scale changed): where
+    // that is another DPI, everything is laid out again for it, and the window
+    // keeps its place. Reported during the relayout it causes, it is followed once
+    // that relayout is done (form_host.h).
     void DpiChanged(int screenDpi);
     // The window stands somewhere else now: the system or the user moved it, say to
     // another monitor. A later DPI change keeps its centre from there.
@@ -63,8 +76,11 @@ public:
     // Gives the form its native window, created hidden at Position(), and lays the
     // form out again should the window's monitor have another DPI.
     void Attach(std::unique_ptr<FormHost> host);
+    // The platform's window behind the form; null before Attach.
+    const FormHost* Host() const { return host_.get(); }
 
-    // The first show of a centred window centres it on the screen.
+    // The first show of a centred window centres it on the screen. In a window set,
+    // the set decides when the window appears (window_set.h).
     void Show();
     void Hide();
 
@@ -96,7 +112,7 @@ public:
     void MouseCancel();          // the system took the mouse away: the press clicks nothing
     // The window became the active one, or stopped being it. Activation places the
     // keyboard focus; losing it cancels a press, as another window took over. The
-    // same news twice changes nothing.
+    // same news twice changes nothing, and a hidden window is never active.
     void ActivationChanged(bool active);
     // The keyboard focus arrived at the window itself, not at its push button: the
     // window is active, and the focus goes where the form wants it.
@@ -124,6 +140,20 @@ protected:
     virtual void OnCloseRequest() {}
 
 private:
+    friend class WindowSet;
+    void JoinWindowSet(WindowSet& windows) { windows_ = &windows; }
+    void LeaveWindowSet() { windows_ = nullptr; }
+    // On the screen, on its own or over another window.
+    void Appear(const Form* over);
+    // Off the screen; still shown by the program, if it was.
+    void Disappear();
+    // Shown by the program, but off the screen until a window to stand over shows.
+    void Wait();
+    Standing StandingNow() const;
+    // Lays the form out for its monitor's DPI, again while the relayout reports
+    // another DPI, a few rounds at most.
+    void FollowDpi(int screenDpi);
+
     void LayOut(int dpi);
     WindowLayout LayoutAt(int dpi) const;
     // The DPI the window is laid out at on its monitor: the monitor's, where the
@@ -140,7 +170,12 @@ private:
     WindowLayout layout_;
     int screenDpi_ = 0;
     Point position_;
-    bool visible_ = false;
+    WindowSet* windows_ = nullptr;
+    bool shown_ = false;    // by the program
+    bool visible_ = false;  // on the screen
+    const Form* over_ = nullptr;
+    bool relayingOut_ = false;
+    std::optional<int> dpiDuringRelayout_;  // the last DPI reported in a relayout
     bool shownBefore_ = false;
     bool active_ = false;
     MissedByReaders missed_;  // since the window last showed

@@ -15,25 +15,55 @@ enum class FocusHolder {
     PushButton,  // the window's native push button
 };
 
+class FormHost;
+
+// Where a window stands: on its own at the form's position, or, where the platform
+// shows the window only as part of another of the program's windows
+// (FormHost::ShowsOnlyOverAnother), over that window, its top left corner at an
+// offset from that window's, wherever the platform put that one.
+struct Standing {
+    const FormHost* over = nullptr;  // none: on its own
+    Point offset;                    // pixels, from over's top left corner
+};
+
 // The native window behind a form, as the engine drives it. A backend creates it
 // hidden at the form's position, with the form's caption, client size, taskbar
 // button, icon and push button, and reports its events back to the form.
+//
+// Calls back. A platform reports what a call did while the call runs, as Win32
+// sends messages and Qt delivers events; a host may call the form back from these
+// calls before they return, and from no other:
+// - Show: ActivationChanged(true) (the window activated as it showed),
+//   ActivationChanged(false) of the window it took the activation from,
+//   FocusArrived, and Moved. The form counts as shown before the call.
+// - Hide: ActivationChanged(false), of it and of other windows, and the
+//   activation of another of the program's windows. The form counts as hidden,
+//   inactive and without a press before the call.
+// - MoveTo and Relayout: Moved, and DpiChanged where the window lands on a monitor
+//   of another DPI. Inside Relayout a DPI change is held until Relayout returns
+//   and followed then (the last one reported wins), so layouts never nest; a
+//   window whose every layout lands it on the other monitor stops after a few
+//   rounds where it is.
+// - PlaceFocus: FocusArrived, where the focus went to the window itself.
+// Nothing else calls back: Repaint, the questions, NotifyReaders, and
+// PostDefaultAction, which runs the action later, from the event loop.
 class FormHost {
 public:
     virtual ~FormHost() = default;
 
-    // Shows the window; with activate it becomes the active window, otherwise the
-    // keyboard stays where it is.
-    virtual void Show(bool activate) = 0;
+    // Shows the window where the engine says it stands; with activate it becomes
+    // the active window, otherwise the keyboard stays where it is.
+    virtual void Show(bool activate, const Standing& standing) = 0;
     virtual void Hide() = 0;
     // Moves the window's top left corner to a point on the screen, in pixels.
     virtual void MoveTo(Point screen) = 0;
     // The form's contents changed: paint it again from a new draw list.
     virtual void Repaint() = 0;
     // The form was laid out again at another DPI: the window takes the form's
-    // position and client size, its push button the new rectangle and font, and
-    // everything is painted again.
-    virtual void Relayout() = 0;
+    // position (or stands over another window as before, at the new offset) and
+    // client size, its push button the new rectangle and font, and everything is
+    // painted again.
+    virtual void Relayout(const Standing& standing) = 0;
     // Gives the keyboard focus to what the form says holds it.
     virtual void PlaceFocus(FocusHolder holder) = 0;
     // Whether a screen reader may listen to the window now: one has asked about it,
@@ -49,11 +79,15 @@ public:
     // Whether a screen reader runs in the user's session now, as the platform tells
     // its programs. Asked only when it decides what a key means.
     virtual bool ScreenReaderRunning() const = 0;
-    // The DPI of the monitor the window stands on, where the platform tells it
-    // apart from the screen's DPI the backend gave for laying the form out: another
-    // monitor's, or a scale changed since the program started. None where it is
-    // the same.
-    virtual std::optional<int> OwnDpi() const = 0;
+    // The DPI of the monitor the window stands on now, which may be another
+    // monitor's than the one the form was first laid out for, or the same monitor
+    // at a scale changed since the program started; 0 where the platform cannot
+    // tell (Windows before 10, 1607).
+    virtual int MonitorDpi() const = 0;
+    // Whether the platform shows this window only as part of another of the
+    // program's windows (Wayland shows a window that never takes the keyboard as a
+    // popup of another), so that it cannot show while none of those shows.
+    virtual bool ShowsOnlyOverAnother() const = 0;
 };
 
 }  // namespace forms

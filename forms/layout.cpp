@@ -165,12 +165,9 @@ Point KeptOnScreen(const WindowDesign& window, Point place, Size screen, int dpi
                    kept(place.y, client.height, screen.height)};
     if (client.width > screen.width) {
         // Its push button, the way to close it, stays within reach.
-        const auto button = std::find_if(
-            window.controls.begin(), window.controls.end(), [](const ControlDesign& control) {
-                return std::holds_alternative<ButtonDesign>(control.kind);
-            });
-        if (button != window.controls.end()) {
-            onScreen.x = std::min(0, screen.width - TwipsToPixels(button->bounds, dpi).Right());
+        if (const std::optional<std::size_t> button = PushButtonOf(window)) {
+            const Rect rect = TwipsToPixels(window.controls[*button].bounds, dpi);
+            onScreen.x = std::min(0, screen.width - rect.Right());
         }
     }
     return onScreen;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "forms/colour.h"
@@ -40,5 +43,16 @@ struct WindowDesign {
     FontRequest defaultFont;
     std::vector<ControlDesign> controls;  // the top of the stacking order first
 };
+
+// The window's push button: the first button control of its design, as a window
+// has at most one.
+inline std::optional<std::size_t> PushButtonOf(const WindowDesign& window) {
+    for (std::size_t i = 0; i < window.controls.size(); ++i) {
+        if (std::holds_alternative<ButtonDesign>(window.controls[i].kind)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace forms

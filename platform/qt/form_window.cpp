@@ -1,22 +1,18 @@
 #include "platform/qt/form_window.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
-#include <algorithm>
 #include <optional>
-#include <vector>
 
-#include "forms/stands_over.h"
 #include "platform/qt/draw_list_painter.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/native_push_button.h"
-#include "platform/qt/primary_screen.h"
 #include "platform/qt/reader_access.h"
 #include "platform/qt/screen_reader_status.h"
 #include "platform/qt/skip_taskbar.h"
@@ -113,7 +109,7 @@ void FormWindow::AddPushButton() {
             [this] { failure_.Guard([this] { form_.ButtonClicked(); }); });
 }
 
-void FormWindow::Show(bool activate) {
+void FormWindow::Show(bool activate, const forms::Standing& standing) {
     setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     // The attribute reaches only a native window made after it; once the window
     // exists (the notice's is made early, to leave the taskbar), Qt's platforms read
@@ -123,43 +119,23 @@ void FormWindow::Show(bool activate) {
     if (QWindow* native = windowHandle()) {
         native->setProperty("_q_showWithoutActivating", !activate);
     }
-    if (windowType() == Qt::ToolTip) {
-        // A popup needs a window to stand over; without one it waits for the next.
-        waitingForOwner_ = !StandOverOwner();
-        if (waitingForOwner_) {
-            return;
-        }
-    }
+    StandAsLaidOut(standing);
     show();
     if (activate) {
         activateWindow();
-        ShowWaitingPopups();
     }
 }
 
 void FormWindow::Hide() {
-    waitingForOwner_ = false;
-    // The compositor takes a popup away with its parent: one over this window
-    // moves over another, or waits for one.
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* popup = dynamic_cast<FormWindow*>(widget);
-        if (popup && popup->isVisible() && popup->owner_ == this) {
-            popup->hide();
-            popup->windowHandle()->setTransientParent(nullptr);
-            popup->owner_ = nullptr;
-            popup->waitingForOwner_ = true;
-        }
-    }
     hide();
-    ShowWaitingPopups();
+    if (!owner_.isNull()) {
+        windowHandle()->setTransientParent(nullptr);
+        owner_ = nullptr;
+    }
 }
 
-void FormWindow::ShowWaitingPopups() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* popup = dynamic_cast<FormWindow*>(widget); popup && popup->waitingForOwner_) {
-            popup->Show(false);
-        }
-    }
+bool FormWindow::ShowsOnlyOverAnother() const {
+    return windowType() == Qt::ToolTip;  // Wayland's popup, made so for the design
 }
 
 void FormWindow::MoveTo(forms::Point screen) {
@@ -170,9 +146,25 @@ void FormWindow::Repaint() {
     update();
 }
 
-void FormWindow::Relayout() {
+void FormWindow::Relayout(const forms::Standing& standing) {
     PlaceAsLaidOut();
+    StandAsLaidOut(standing);
     update();
+}
+
+void FormWindow::StandAsLaidOut(const forms::Standing& standing) {
+    if (standing.over == nullptr) {
+        return;
+    }
+    // Only the program's own windows stand over its windows.
+    const auto& owner = static_cast<const FormWindow&>(*standing.over);
+    create();
+    windowHandle()->setTransientParent(owner.windowHandle());
+    owner_ = &owner;
+    // The engine's offset from where the compositor put the parent, which Wayland
+    // never tells.
+    move(owner.windowHandle()->position() +
+         Pixels().LogicalRect({standing.offset.x, standing.offset.y, 0, 0}).topLeft());
 }
 
 void FormWindow::PlaceAsLaidOut() {
@@ -182,7 +174,7 @@ void FormWindow::PlaceAsLaidOut() {
     // The same fixed size as before does nothing, though Qt may have changed the
     // window's size since: on a move to a screen of another scale.
     resize(size);
-    move(LaidOutPlace());
+    move(Pixels().LogicalScreenPoint(form_.Position()));
     if (const std::optional<forms::PushButtonView> button = form_.PushButton(); button && button_) {
         button_->setGeometry(pixels.LogicalRect(button->rect));
         // The button draws itself in Qt's pixels, which the ratio scales back to
@@ -195,45 +187,9 @@ void FormWindow::PlaceAsLaidOut() {
     }
 }
 
-bool FormWindow::StandOverOwner() {
-    create();
-    std::vector<const FormWindow*> windows;
-    std::vector<const forms::Form*> theirForms;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (const auto* window = dynamic_cast<const FormWindow*>(widget)) {
-            windows.push_back(window);
-            theirForms.push_back(&window->form_);
-        }
-    }
-    const forms::Form* over = forms::WindowToStandOver(form_, theirForms);
-    if (over == nullptr) {
-        return false;
-    }
-    const FormWindow* owner =
-        windows[static_cast<std::size_t>(std::ranges::find(theirForms, over) - theirForms.begin())];
-    windowHandle()->setTransientParent(owner->windowHandle());
-    owner_ = owner;
-    move(LaidOutPlace());
-    return true;
-}
-
-QPoint FormWindow::LaidOutPlace() const {
-    const QPoint place = Pixels().LogicalScreenPoint(form_.Position());
-    if (owner_.isNull()) {
-        return place;
-    }
-    // A popup's place is kept relative to its parent's: the same distance from it
-    // as the layout puts between the two, wherever the compositor put the parent.
-    return place - owner_->Pixels().LogicalScreenPoint(owner_->form_.Position()) +
-           owner_->windowHandle()->position();
-}
-
 void FormWindow::FollowPixelRatio() {
-    const DevicePixels pixels = Pixels();
-    if (pixels.Dpi() != form_.ScreenDpi()) {
-        ReportPosition();
-        form_.DpiChanged(pixels.Dpi());
-    }
+    ReportPosition();
+    form_.DpiChanged(Pixels().Dpi());
 }
 
 void FormWindow::PlaceFocus(forms::FocusHolder holder) {
@@ -262,7 +218,7 @@ void FormWindow::NotifyReaders(const forms::ReaderEvent& event) {
         return;  // Qt answers for this widget without the program's factory
     }
     QAccessibleInterface* target =
-        event.target.child ? window->child(static_cast<int>(*event.target.child)) : window;
+        event.control ? window->ControlInterface(*event.control) : window;
     if (target == nullptr) {
         return;
     }
@@ -315,9 +271,8 @@ void FormWindow::PostDefaultAction(std::optional<std::size_t> control) {
         this, [this, control] { form_.DefaultAction(control); }, Qt::QueuedConnection);
 }
 
-std::optional<int> FormWindow::OwnDpi() const {
-    const int dpi = Pixels().Dpi();
-    return dpi != PrimaryScreenPixels().Dpi() ? std::optional<int>(dpi) : std::nullopt;
+int FormWindow::MonitorDpi() const {
+    return Pixels().Dpi();
 }
 
 bool FormWindow::ScreenReaderRunning() const {

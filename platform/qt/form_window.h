@@ -23,17 +23,18 @@ public:
     FormWindow(forms::Form& form, PictureCache& pictures, const QIcon* icon,
                CallbackFailure& failure);
 
-    void Show(bool activate) override;
+    void Show(bool activate, const forms::Standing& standing) override;
     void Hide() override;
     void MoveTo(forms::Point screen) override;
     void Repaint() override;
-    void Relayout() override;
+    void Relayout(const forms::Standing& standing) override;
     void PlaceFocus(forms::FocusHolder holder) override;
     bool ReadersListen() const override;
     void NotifyReaders(const forms::ReaderEvent& event) override;
     void PostDefaultAction(std::optional<std::size_t> control) override;
     bool ScreenReaderRunning() const override;
-    std::optional<int> OwnDpi() const override;
+    int MonitorDpi() const override;
+    bool ShowsOnlyOverAnother() const override;
 
     forms::Form& Form() const { return form_; }
     // Where what the form throws is kept, also from a reader's call.
@@ -58,13 +59,9 @@ protected:
 private:
     void AddPushButton();
     void PlaceAsLaidOut();
-    // Where the window goes: the form's place, or for a popup the same place
-    // relative to its owner's.
-    QPoint LaidOutPlace() const;
-    // Makes a popup the child of the window the form stands over, if one is shown.
-    bool StandOverOwner();
-    // Shows the popups that lost their owner over the windows shown now.
-    static void ShowWaitingPopups();
+    // A popup becomes the child of the window the engine says it stands over, at
+    // the engine's offset from it.
+    void StandAsLaidOut(const forms::Standing& standing);
     // Tells the form where the window stands, if not where the form put it.
     void ReportPosition();
     // The window's screen, or its scale, changed: the form lays itself out at
@@ -76,7 +73,6 @@ private:
     CallbackFailure& failure_;
     QPushButton* button_ = nullptr;     // a child: the widget owns and deletes it
     QPointer<const FormWindow> owner_;  // the window a popup stands over, its transient parent
-    bool waitingForOwner_ = false;      // a popup shown while no window could hold it
 };
 
 }  // namespace platform::qt

@@ -97,8 +97,10 @@ const QIcon& QtBackend::IconFor(const forms::Picture& picture) {
 
 std::unique_ptr<forms::FormHost> QtBackend::CreateHost(forms::Form& form) {
     const forms::Picture& icon = form.Design().icon;
-    return std::make_unique<FormWindow>(form, pictures_, icon.Empty() ? nullptr : &IconFor(icon),
-                                        failure_);
+    auto window = std::make_unique<FormWindow>(form, pictures_,
+                                               icon.Empty() ? nullptr : &IconFor(icon), failure_);
+    readers_.Add(*window);
+    return window;
 }
 
 void QtBackend::Run() {

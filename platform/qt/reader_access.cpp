@@ -1,7 +1,6 @@
 #include "platform/qt/reader_access.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 
@@ -85,16 +84,21 @@ ReaderAccess::~ReaderAccess() {
     QAccessible::removeFactory(&MakeInterface);
 }
 
+void ReaderAccess::Add(FormWindow& window) {
+    std::erase_if(windows_, [](const QPointer<FormWindow>& gone) { return gone.isNull(); });
+    windows_.emplace_back(&window);
+}
+
 void ReaderAccess::accessibilityActiveChanged(bool active) {
     if (!active) {
         return;
     }
     // The bridge turns active before it can send anything: the news goes once
     // it has settled.
-    QTimer::singleShot(0, [] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* window = dynamic_cast<FormWindow*>(widget)) {
-                window->Failure().Guard([window] { window->Form().ReadersArrived(); });
+    QTimer::singleShot(0, [windows = windows_] {
+        for (const QPointer<FormWindow>& window : windows) {
+            if (window) {
+                window->Failure().Guard([&window] { window->Form().ReadersArrived(); });
             }
         }
     });
@@ -106,7 +110,7 @@ FormWindowAccessible::FormWindowAccessible(FormWindow& window)
     : QAccessibleWidget(&window, QAccessible::Window) {}
 
 FormWindowAccessible::~FormWindowAccessible() {
-    for (const QAccessible::Id id : children_) {
+    for (const QAccessible::Id id : controls_) {
         if (id != 0) {
             QAccessible::deleteAccessibleInterface(id);
         }
@@ -137,45 +141,44 @@ QString FormWindowAccessible::text(QAccessible::Text type) const {
     }
 }
 
-void FormWindowAccessible::MakeChildren(const forms::AccessibleWindow& model) const {
-    if (made_) {
-        return;
-    }
-    made_ = true;
-    for (const forms::AccessibleElement& element : model.children) {
-        if (element.role == forms::AccessibleRole::PushButton) {
-            children_.push_back(0);  // the native button's own interface
-        } else {
-            children_.push_back(QAccessible::registerAccessibleInterface(
-                new PaintedControlAccessible(Window(), *element.control)));
-        }
-    }
-}
-
 int FormWindowAccessible::childCount() const {
-    return Ask(Window(), 0, [&](const forms::AccessibleWindow& model) {
-        MakeChildren(model);
-        return static_cast<int>(children_.size());
+    return Ask(Window(), 0, [](const forms::AccessibleWindow& model) {
+        return static_cast<int>(model.children.size());
     });
 }
 
-QAccessibleInterface* FormWindowAccessible::InterfaceFor(
-    const std::optional<forms::ReaderTarget>& target) const {
-    if (!target || !target->child || *target->child >= children_.size()) {
+QAccessibleInterface* FormWindowAccessible::ControlInterface(std::size_t control) const {
+    const forms::Form& form = Window().Form();
+    if (control == form.PushButtonIndex()) {
+        return QAccessible::queryAccessibleInterface(Window().PushButton());
+    }
+    if (control >= form.Design().controls.size()) {
         return nullptr;
     }
-    const QAccessible::Id id = children_[*target->child];
+    controls_.resize(form.Design().controls.size());
+    QAccessible::Id& id = controls_[control];
     if (id == 0) {
-        return QAccessible::queryAccessibleInterface(Window().PushButton());
+        id = QAccessible::registerAccessibleInterface(
+            new PaintedControlAccessible(Window(), control));  // Qt's registry owns it
     }
     return QAccessible::accessibleInterface(id);
 }
 
+QAccessibleInterface* FormWindowAccessible::InterfaceFor(
+    const forms::AccessibleWindow& model, const std::optional<forms::ReaderTarget>& target) const {
+    const forms::AccessibleElement* element =
+        target && target->child ? model.Element(*target) : nullptr;
+    return element && element->control ? ControlInterface(*element->control) : nullptr;
+}
+
 QAccessibleInterface* FormWindowAccessible::child(int index) const {
-    if (index < 0 || index >= childCount()) {
-        return nullptr;
-    }
-    return InterfaceFor(forms::ReaderTarget{static_cast<std::size_t>(index)});
+    return Ask(Window(), static_cast<QAccessibleInterface*>(nullptr),
+               [&](const forms::AccessibleWindow& model) {
+                   return index < 0
+                              ? nullptr
+                              : InterfaceFor(model,
+                                             forms::ReaderTarget{static_cast<std::size_t>(index)});
+               });
 }
 
 int FormWindowAccessible::indexOfChild(const QAccessibleInterface* wanted) const {
@@ -200,19 +203,17 @@ int FormWindowAccessible::indexOfChild(const QAccessibleInterface* wanted) const
 QAccessibleInterface* FormWindowAccessible::childAt(int x, int y) const {
     return Ask(Window(), static_cast<QAccessibleInterface*>(nullptr),
                [&](const forms::AccessibleWindow& model) {
-                   MakeChildren(model);
                    const QPointF client = Window().mapFromGlobal(QPointF(x, y));
-                   return InterfaceFor(forms::ReaderChildAt(
-                       Window().Form(), model, Window().Pixels().DeviceClientPoint(client)));
+                   return InterfaceFor(
+                       model, forms::ReaderChildAt(Window().Form(), model,
+                                                   Window().Pixels().DeviceClientPoint(client)));
                });
 }
 
 QAccessibleInterface* FormWindowAccessible::focusChild() const {
-    return Ask(Window(), static_cast<QAccessibleInterface*>(nullptr),
-               [&](const forms::AccessibleWindow& model) {
-                   MakeChildren(model);
-                   return InterfaceFor(model.Focus());
-               });
+    return Ask(
+        Window(), static_cast<QAccessibleInterface*>(nullptr),
+        [&](const forms::AccessibleWindow& model) { return InterfaceFor(model, model.Focus()); });
 }
 
 QStringList FormWindowAccessible::actionNames() const {

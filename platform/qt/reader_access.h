@@ -28,11 +28,16 @@ public:
     ReaderAccess(const ReaderAccess&) = delete;
     ReaderAccess& operator=(const ReaderAccess&) = delete;
 
+    // A window whose form hears when readers arrive.
+    void Add(FormWindow& window);
+
 private:
     // Qt's bridge to AT-SPI comes up a moment after the program's first windows:
     // once it is up, each form hears that readers arrived, and tells them what
     // they would have heard.
     void accessibilityActiveChanged(bool active) override;
+
+    std::vector<QPointer<FormWindow>> windows_;
 };
 
 // A form's window as a reader finds it: its name and the sentence of what it
@@ -54,18 +59,21 @@ public:
     QStringList actionNames() const override;
     void doAction(const QString& name) override;
 
-    // The interface that answers for a target of the engine's answers; null for
-    // the window itself.
-    QAccessibleInterface* InterfaceFor(const std::optional<forms::ReaderTarget>& target) const;
+    // The interface that answers for a control of the design, whatever its place
+    // in reading order now.
+    QAccessibleInterface* ControlInterface(std::size_t control) const;
 
 private:
     FormWindow& Window() const;
-    void MakeChildren(const forms::AccessibleWindow& model) const;
+    // The interface for a target of the engine's answers, in the model they came
+    // from; null for the window itself and for a child that does not exist.
+    QAccessibleInterface* InterfaceFor(const forms::AccessibleWindow& model,
+                                       const std::optional<forms::ReaderTarget>& target) const;
 
-    // One interface per child of the model, made when a reader first asks; null
-    // where the native push button stands, whose interface Qt keeps with the widget.
-    mutable std::vector<QAccessible::Id> children_;
-    mutable bool made_ = false;
+    // One interface per painted control, by its place in the design, made when a
+    // reader first meets it (0 until then); the native push button's interface Qt
+    // keeps with the widget.
+    mutable std::vector<QAccessible::Id> controls_;
 };
 
 // What the engine answers of one control of a form's window, converted to Qt's

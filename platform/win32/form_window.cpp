@@ -98,15 +98,15 @@ FormWindow::FormWindow(forms::Form& form, const WindowServices& services)
     }
 }
 
-// Forms are laid out at the session's DPI, but the window's monitor may have
-// changed its scale since the session began, or be another monitor: only the
-// window, once made, has the DPI it is shown at. Windows before 10 (1607) keep the
-// session's.
-std::optional<int> FormWindow::OwnDpi() const {
+// Windows before 10 (1607) cannot tell: 0.
+int FormWindow::MonitorDpi() const {
     using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
     const auto dpiFor = FindUser32Function<GetDpiForWindowFunction>("GetDpiForWindow");
-    const int dpi = dpiFor ? static_cast<int>(dpiFor(window_.Get())) : 0;
-    return dpi > 0 && dpi != services_.sessionDpi ? std::optional<int>(dpi) : std::nullopt;
+    return dpiFor ? static_cast<int>(dpiFor(window_.Get())) : 0;
+}
+
+bool FormWindow::ShowsOnlyOverAnother() const {
+    return false;  // every window places itself
 }
 
 void FormWindow::ShowIcon() {
@@ -147,7 +147,7 @@ FormWindow::~FormWindow() {
     }
 }
 
-void FormWindow::Show(bool activate) {
+void FormWindow::Show(bool activate, const forms::Standing&) {
     if (activate) {
         ShowWindow(window_.Get(), SW_SHOW);
         SetForegroundWindow(window_.Get());
@@ -169,7 +169,7 @@ void FormWindow::Repaint() {
     InvalidateRect(window_.Get(), nullptr, FALSE);
 }
 
-void FormWindow::Relayout() {
+void FormWindow::Relayout(const forms::Standing&) {
     const forms::Point position = form_.Position();
     const forms::Size client = form_.Layout().clientSize;
     SetWindowPos(window_.Get(), nullptr, position.x, position.y, client.width, client.height,

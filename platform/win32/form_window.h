@@ -22,7 +22,6 @@ struct WindowServices {
     const PictureCache& pictures;
     CallbackFailure& failure;  // what a message's handling threw
     ReaderLibraries& readers;  // loaded when a screen reader first asks
-    int sessionDpi;            // the backend's, which forms are first laid out at
 };
 
 // The borderless top-level window behind one form: it translates the window's
@@ -34,17 +33,18 @@ public:
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
 
-    void Show(bool activate) override;
+    void Show(bool activate, const forms::Standing& standing) override;
     void Hide() override;
     void MoveTo(forms::Point screen) override;
     void Repaint() override;
-    void Relayout() override;
+    void Relayout(const forms::Standing& standing) override;
     void PlaceFocus(forms::FocusHolder holder) override;
     bool ReadersListen() const override;
     void NotifyReaders(const forms::ReaderEvent& event) override;
     void PostDefaultAction(std::optional<std::size_t> control) override;
     bool ScreenReaderRunning() const override;
-    std::optional<int> OwnDpi() const override;
+    int MonitorDpi() const override;
+    bool ShowsOnlyOverAnother() const override;
 
     HWND Handle() const { return window_.Get(); }
     HWND ButtonHandle() const { return button_.Get(); }

@@ -94,8 +94,14 @@ public:
 
     platform::Backend& Backend() { return backend_; }
 
-    // Lays the form out on the backend and gives it its native window, hidden.
-    void Attach(forms::Form& form) { form.Attach(backend_.CreateHost(form)); }
+    // Gives the form, laid out, its native window, hidden. A test that lays a form
+    // out at a DPI of its own has no monitor of that DPI: the window is told its
+    // monitor has it, as the platform would tell it, and keeps that layout.
+    void Attach(forms::Form& form) {
+        const int dpi = form.ScreenDpi();
+        form.Attach(backend_.CreateHost(form));
+        form.DpiChanged(dpi);
+    }
 
     // The left mouse button, at client pixels, sent to the form's window.
     virtual void Press(forms::Form& form, forms::Point client) = 0;

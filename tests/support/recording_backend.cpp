@@ -1,7 +1,9 @@
 #include "tests/support/recording_backend.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "tests/support/fake_measurer.h"
 #include "tests/support/picture_header.h"
@@ -13,69 +15,191 @@ std::string At(forms::Point p) {
     return std::to_string(p.x) + "," + std::to_string(p.y);
 }
 
-class RecordingHost : public forms::FormHost {
-public:
-    RecordingHost(RecordingBackend& backend, forms::Form& form)
-        : backend_(backend), form_(form), name_(form.Design().className) {}
+std::string_view KindOf(forms::ReaderEventKind kind) {
+    switch (kind) {
+        case forms::ReaderEventKind::NameChanged:
+            return "name of";
+        case forms::ReaderEventKind::DescriptionChanged:
+            return "description of";
+        case forms::ReaderEventKind::Focus:
+            return "focus on";
+        case forms::ReaderEventKind::Alert:
+            return "alert";
+        case forms::ReaderEventKind::LocationChanged:
+            return "place of";
+        case forms::ReaderEventKind::Shown:
+            return "shown";
+        case forms::ReaderEventKind::Activated:
+            return "active, focus on";
+    }
+    return "?";
+}
 
-    void Show(bool activate) override {
-        backend_.Record("show " + name_ + (activate ? "" : " without activating"));
-        backend_.RecordShown(form_);
-    }
-    void Hide() override { backend_.Record("hide " + name_); }
-    void MoveTo(forms::Point screen) override {
-        backend_.Record("move " + name_ + " to " + At(screen));
-    }
-    void Repaint() override { backend_.Record("repaint " + name_); }
-    void Relayout() override {
-        const forms::Size client = form_.Layout().clientSize;
-        backend_.Record("lay out " + name_ + " at " + At(form_.Position()) + " " +
-                        std::to_string(client.width) + "x" + std::to_string(client.height));
-    }
-    void PlaceFocus(forms::FocusHolder holder) override {
-        backend_.Record("focus " + name_ +
-                        (holder == forms::FocusHolder::PushButton ? " push button" : ""));
-    }
-    bool ReadersListen() const override { return backend_.ReadersListen(); }
-    void NotifyReaders(const forms::ReaderEvent& event) override {
-        backend_.Record("readers hear: " + std::string(KindOf(event.kind)) + " " + name_ +
-                        (event.control ? " " + form_.Design().controls.at(*event.control).name
-                                       : std::string()));
-    }
-    // No event loop here: the action runs at once.
-    void PostDefaultAction(std::optional<std::size_t> control) override {
-        form_.DefaultAction(control);
-    }
-    bool ScreenReaderRunning() const override { return backend_.ScreenReaderRunning(); }
-    std::optional<int> OwnDpi() const override { return backend_.WindowDpi(); }
-
-private:
-    static std::string_view KindOf(forms::ReaderEventKind kind) {
-        switch (kind) {
-            case forms::ReaderEventKind::NameChanged:
-                return "name of";
-            case forms::ReaderEventKind::DescriptionChanged:
-                return "description of";
-            case forms::ReaderEventKind::Focus:
-                return "focus on";
-            case forms::ReaderEventKind::Alert:
-                return "alert";
-            case forms::ReaderEventKind::LocationChanged:
-                return "place of";
-            case forms::ReaderEventKind::Shown:
-                return "shown";
-            case forms::ReaderEventKind::Activated:
-                return "active, focus on";
-        }
-        return "?";
-    }
-
-    RecordingBackend& backend_;
-    forms::Form& form_;
-    std::string name_;
-};
+forms::Point Centre(forms::Point place, forms::Size size) {
+    return {place.x + size.width / 2, place.y + size.height / 2};
+}
 
 }  // namespace
+
+RecordingHost::RecordingHost(RecordingBackend& backend, forms::Form& form)
+    : backend_(backend),
+      form_(form),
+      name_(form.Design().className),
+      place_(form.Position()),
+      size_(form.Layout().clientSize) {
+    backend_.hosts_.push_back(this);
+}
+
+RecordingHost::~RecordingHost() {
+    std::erase(backend_.hosts_, this);
+    std::erase_if(backend_.posted_, [this](const auto& posted) { return posted.host == this; });
+    if (backend_.active_ == this) {
+        backend_.active_ = nullptr;
+    }
+    if (backend_.focus_ == this) {
+        backend_.focus_ = nullptr;
+        backend_.focusHolder_ = forms::FocusHolder::Elsewhere;
+    }
+}
+
+void RecordingHost::Call(const std::string& entry) {
+    if (backend_.ended_) {
+        backend_.faults_.push_back("after the end: " + entry);
+    }
+    backend_.Record(entry);
+}
+
+void RecordingHost::Stand(const forms::Standing& standing) {
+    over_ = static_cast<const RecordingHost*>(standing.over);
+    if (over_ != nullptr) {
+        place_ = {over_->place_.x + standing.offset.x, over_->place_.y + standing.offset.y};
+    }
+}
+
+void RecordingHost::Show(bool activate, const forms::Standing& standing) {
+    std::string entry = "show " + name_ + (activate ? "" : " without activating");
+    if (standing.over != nullptr) {
+        const auto* over = static_cast<const RecordingHost*>(standing.over);
+        entry += " over " + over->name_ + " at " + At(standing.offset);
+    }
+    Call(entry);
+    backend_.RecordShown(form_);
+    Stand(standing);
+    shown_ = true;
+    if (!backend_.callsBack_ || !activate) {
+        return;
+    }
+    // The window that had the activation hears first that it lost it.
+    RecordingHost* previous = std::exchange(backend_.active_, this);
+    if (previous != nullptr && previous != this) {
+        previous->form_.ActivationChanged(false);
+    }
+    form_.ActivationChanged(true);
+}
+
+void RecordingHost::Hide() {
+    Call("hide " + name_);
+    shown_ = false;
+    over_ = nullptr;
+    if (backend_.focus_ == this) {
+        backend_.focus_ = nullptr;
+        backend_.focusHolder_ = forms::FocusHolder::Elsewhere;
+    }
+    if (backend_.callsBack_ && backend_.active_ == this) {
+        backend_.active_ = nullptr;  // another program's window has it now
+        form_.ActivationChanged(false);
+    }
+}
+
+void RecordingHost::MoveTo(forms::Point screen) {
+    Call("move " + name_ + " to " + At(screen));
+    place_ = screen;
+    if (backend_.callsBack_) {
+        ReportPlace();
+    }
+}
+
+void RecordingHost::Repaint() {
+    Call("repaint " + name_);
+}
+
+void RecordingHost::Relayout(const forms::Standing& standing) {
+    const forms::Size client = form_.Layout().clientSize;
+    Call("lay out " + name_ + " at " + At(form_.Position()) + " " + std::to_string(client.width) +
+         "x" + std::to_string(client.height));
+    if (relayingOut_) {
+        backend_.faults_.push_back("a relayout of " + name_ + " inside another");
+    }
+    relayingOut_ = true;
+    size_ = client;
+    place_ = form_.Position();
+    Stand(standing);
+    if (backend_.callsBack_) {
+        try {
+            ReportPlace();
+        } catch (...) {
+            relayingOut_ = false;
+            throw;
+        }
+    }
+    relayingOut_ = false;
+}
+
+void RecordingHost::ReportPlace() {
+    if (!backend_.popupsOnlyOverAnother_) {
+        form_.Moved(place_);  // Wayland tells no window where it stands
+    }
+    if (const int dpi = MonitorDpi(); dpi > 0 && dpi != form_.ScreenDpi()) {
+        form_.DpiChanged(dpi);
+    }
+}
+
+void RecordingHost::PlaceFocus(forms::FocusHolder holder) {
+    Call("focus " + name_ + (holder == forms::FocusHolder::PushButton ? " push button" : ""));
+    if (holder == forms::FocusHolder::Elsewhere ||
+        (backend_.focus_ == this && backend_.focusHolder_ == holder)) {
+        return;  // where it is already: the platform reports nothing
+    }
+    backend_.focus_ = this;
+    backend_.focusHolder_ = holder;
+    if (backend_.callsBack_ && holder == forms::FocusHolder::Window) {
+        form_.FocusArrived();
+    }
+}
+
+bool RecordingHost::ReadersListen() const {
+    return backend_.ReadersListen();
+}
+
+void RecordingHost::NotifyReaders(const forms::ReaderEvent& event) {
+    Call("readers hear: " + std::string(KindOf(event.kind)) + " " + name_ +
+         (event.control ? " " + form_.Design().controls.at(*event.control).name : std::string()));
+}
+
+void RecordingHost::PostDefaultAction(std::optional<std::size_t> control) {
+    if (backend_.callsBack_) {
+        backend_.posted_.push_back({this, control});
+    } else {
+        form_.DefaultAction(control);  // no event loop here: the action runs at once
+    }
+}
+
+bool RecordingHost::ScreenReaderRunning() const {
+    return backend_.ScreenReaderRunning();
+}
+
+int RecordingHost::MonitorDpi() const {
+    if (backend_.monitors_.empty()) {
+        return backend_.windowDpi_.value_or(0);
+    }
+    return backend_.MonitorDpiAt(Centre(place_, size_));
+}
+
+bool RecordingHost::ShowsOnlyOverAnother() const {
+    return backend_.popupsOnlyOverAnother_ && !form_.Design().activateOnShow;
+}
+
+// The backend ----------------------------------------------------------------
 
 RecordingBackend::RecordingBackend(int dpi, forms::Size screen) : dpi_(dpi), screen_(screen) {}
 
@@ -111,10 +235,93 @@ std::unique_ptr<forms::FormHost> RecordingBackend::CreateHost(forms::Form& form)
     return std::make_unique<RecordingHost>(*this, form);
 }
 
+RecordingBackend::~RecordingBackend() = default;
+
 void RecordingBackend::EndNow() {
     ended_ = true;
     Record("end");
     throw ProgramEnded{};
+}
+
+std::size_t RecordingBackend::MonitorAt(forms::Point point) const {
+    const auto found = std::ranges::find_if(
+        monitors_, [&](const Monitor& monitor) { return monitor.area.Contains(point); });
+    return found != monitors_.end() ? static_cast<std::size_t>(found - monitors_.begin()) : 0;
+}
+
+int RecordingBackend::MonitorDpiAt(forms::Point point) const {
+    return monitors_.empty() ? dpi_ : monitors_[MonitorAt(point)].dpi;
+}
+
+const RecordingHost* RecordingBackend::HostOf(const forms::Form& form) const {
+    return HostFor(form);
+}
+
+bool RecordingBackend::Shows(const forms::Form& form) const {
+    const RecordingHost* host = HostFor(form);
+    return host != nullptr && host->Shown();
+}
+
+RecordingHost* RecordingBackend::HostFor(const forms::Form& form) const {
+    const auto found = std::ranges::find_if(
+        hosts_, [&](const RecordingHost* host) { return &host->Form() == &form; });
+    return found != hosts_.end() ? *found : nullptr;
+}
+
+const forms::Form* RecordingBackend::Active() const {
+    return active_ != nullptr ? &active_->Form() : nullptr;
+}
+
+const forms::Form* RecordingBackend::FocusWindow() const {
+    return focus_ != nullptr ? &focus_->Form() : nullptr;
+}
+
+void RecordingBackend::Deactivate() {
+    if (RecordingHost* had = std::exchange(active_, nullptr)) {
+        if (focus_ == had) {
+            focus_ = nullptr;
+            focusHolder_ = forms::FocusHolder::Elsewhere;
+        }
+        had->Form().ActivationChanged(false);
+    }
+}
+
+void RecordingBackend::Activate(forms::Form& form) {
+    RecordingHost* host = HostFor(form);
+    // A window that never takes the keyboard is never activated, not by a click.
+    if (host == nullptr || !host->Shown() || !form.Design().activateOnShow || active_ == host) {
+        return;
+    }
+    RecordingHost* previous = std::exchange(active_, host);
+    if (previous != nullptr) {
+        previous->Form().ActivationChanged(false);
+    }
+    form.ActivationChanged(true);
+}
+
+void RecordingBackend::SetMonitorDpi(std::size_t monitor, int dpi) {
+    monitors_.at(monitor).dpi = dpi;
+    const std::vector<RecordingHost*> hosts = hosts_;
+    for (RecordingHost* host : hosts) {
+        if (MonitorAt(Centre(host->Place(), host->ClientSize())) == monitor) {
+            host->Form().DpiChanged(dpi);
+        }
+    }
+}
+
+void RecordingBackend::MoveWindow(forms::Form& form, forms::Point screen) {
+    RecordingHost* host = HostFor(form);
+    host->place_ = screen;
+    host->ReportPlace();
+}
+
+void RecordingBackend::RunPosted() {
+    const std::vector<Posted> posted = std::exchange(posted_, {});
+    for (const Posted& action : posted) {
+        if (std::ranges::find(hosts_, action.host) != hosts_.end()) {
+            action.host->Form().DefaultAction(action.control);
+        }
+    }
 }
 
 void RecordingBackend::Click(forms::Form& form, forms::Point point) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,15 +10,27 @@
 #include "platform/backend.h"
 
 // A backend that draws nothing: it records what the program asks of the windows,
-// and lets tests press points and keys as a user would.
+// and lets tests press points and keys as a user would. Asked to, it also calls
+// the forms back while it carries out their calls, as Win32 and Qt do
+// (forms/form_host.h), and keeps the platform's own account of the windows: which
+// shows, where, on which monitor, which is active and where the keyboard is.
 namespace testsupport {
 
 // Thrown where a real backend would end the process.
 struct ProgramEnded {};
 
+class RecordingHost;
+
+// A monitor of the recording platform, in the screen's pixels.
+struct Monitor {
+    forms::Rect area;
+    int dpi;
+};
+
 class RecordingBackend : public platform::Backend {
 public:
     explicit RecordingBackend(int dpi = 96, forms::Size screen = {1024, 768});
+    ~RecordingBackend() override;
 
     // The device.
     int Dpi() const override { return dpi_; }
@@ -34,8 +47,9 @@ public:
     [[noreturn]] void EndNow() override;
 
     // What happened, in order: "create Form1 at 288,274", "move Form2 to 286,268",
-    // "show Form1", "show Form3 without activating", "hide Form1", "repaint Form1",
-    // "text of Form1 Label7", "error <what>", "end".
+    // "show Form1", "show Form3 without activating", "show Form3 without activating
+    // over Form1 at -6,-26", "hide Form1", "repaint Form1", "lay out Form1 at
+    // 624,375 671x330", "focus Form1 push button", "error <what>", "end".
     const std::vector<std::string>& Log() const { return log_; }
     void ClearLog() { log_.clear(); }
     bool Ended() const { return ended_; }
@@ -67,20 +81,120 @@ public:
     bool ReadersListen() const { return readersListen_; }
 
     // The DPI windows made from now on find their monitor at, where it differs
-    // from Dpi(); none until told.
+    // from Dpi(); none until told. Monitors, when set, decide instead.
     void SetWindowDpi(std::optional<int> dpi) { windowDpi_ = dpi; }
     std::optional<int> WindowDpi() const { return windowDpi_; }
 
+    // The platform's side ---------------------------------------------------
+
+    // From now on the hosts call the forms back as a platform reports what a call
+    // did (form_host.h); a reader's default action waits for RunPosted.
+    void SetCallsBack(bool callsBack) { callsBack_ = callsBack; }
+    bool CallsBack() const { return callsBack_; }
+    // From now on windows that never take the keyboard show only over another of
+    // the program's windows, as Wayland's popups do, and the platform tells no
+    // window where it stands.
+    void SetPopupsOnlyOverAnother(bool popups) { popupsOnlyOverAnother_ = popups; }
+    bool PopupsOnlyOverAnother() const { return popupsOnlyOverAnother_; }
+    // The monitors, the first the primary; a window is on the one that holds its
+    // centre, or else the first.
+    void SetMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
+    const std::vector<Monitor>& Monitors() const { return monitors_; }
+    std::size_t MonitorAt(forms::Point point) const;
+    int MonitorDpiAt(forms::Point point) const;
+
+    // As the user or the system acts on the platform, calling the forms back.
+    // Another program takes the keyboard.
+    void Deactivate();
+    // The user clicks a shown window: one that takes the keyboard activates.
+    void Activate(forms::Form& form);
+    // A monitor's scale changes: the windows on it hear of it.
+    void SetMonitorDpi(std::size_t monitor, int dpi);
+    // The system moves a window (a monitor went, or was rearranged).
+    void MoveWindow(forms::Form& form, forms::Point screen);
+    // The event loop runs what was posted to it: readers' default actions.
+    void RunPosted();
+
+    // What the platform shows, and where.
+    const RecordingHost* HostOf(const forms::Form& form) const;
+    bool Shows(const forms::Form& form) const;
+    const forms::Form* Active() const;
+    // Where the keyboard is: the window whose focus it is, and what holds it there.
+    const forms::Form* FocusWindow() const;
+    forms::FocusHolder FocusHolder() const { return focusHolder_; }
+    // Calls that came after the end, and relayouts begun inside another.
+    const std::vector<std::string>& Faults() const { return faults_; }
+
 private:
+    friend class RecordingHost;
+    RecordingHost* HostFor(const forms::Form& form) const;
+
     int dpi_;
     forms::Size screen_;
     bool ended_ = false;
     bool screenReaderRunning_ = false;
     bool readersListen_ = true;
+    bool callsBack_ = false;
+    bool popupsOnlyOverAnother_ = false;
     std::optional<int> windowDpi_;
+    std::vector<Monitor> monitors_;
     std::string failToCreate_;
     std::vector<std::string> log_;
+    std::vector<std::string> faults_;
     std::vector<Shown> shown_;
+    std::vector<RecordingHost*> hosts_;  // alive, in the order they were made
+    RecordingHost* active_ = nullptr;
+    RecordingHost* focus_ = nullptr;
+    forms::FocusHolder focusHolder_ = forms::FocusHolder::Elsewhere;
+    struct Posted {
+        RecordingHost* host;
+        std::optional<std::size_t> control;
+    };
+    std::vector<Posted> posted_;
+};
+
+// The recording platform's window behind one form.
+class RecordingHost final : public forms::FormHost {
+public:
+    RecordingHost(RecordingBackend& backend, forms::Form& form);
+    ~RecordingHost() override;
+
+    void Show(bool activate, const forms::Standing& standing) override;
+    void Hide() override;
+    void MoveTo(forms::Point screen) override;
+    void Repaint() override;
+    void Relayout(const forms::Standing& standing) override;
+    void PlaceFocus(forms::FocusHolder holder) override;
+    bool ReadersListen() const override;
+    void NotifyReaders(const forms::ReaderEvent& event) override;
+    void PostDefaultAction(std::optional<std::size_t> control) override;
+    bool ScreenReaderRunning() const override;
+    int MonitorDpi() const override;
+    bool ShowsOnlyOverAnother() const override;
+
+    forms::Form& Form() const { return form_; }
+    bool Shown() const { return shown_; }
+    forms::Point Place() const { return place_; }
+    forms::Size ClientSize() const { return size_; }
+    // The window it stands over, as the platform's popup; null on its own.
+    const RecordingHost* Over() const { return over_; }
+    // The platform reports a move of the window, and the DPI of the monitor it
+    // stands on now, where that differs from the form's.
+    void ReportPlace();
+
+private:
+    friend class RecordingBackend;
+    void Call(const std::string& entry);
+    void Stand(const forms::Standing& standing);
+
+    RecordingBackend& backend_;
+    forms::Form& form_;
+    std::string name_;
+    bool shown_ = false;
+    forms::Point place_;
+    forms::Size size_;
+    const RecordingHost* over_ = nullptr;
+    bool relayingOut_ = false;
 };
 
 // The system's window colour as the recording backend reports it.

@@ -170,6 +170,7 @@ TEST(Readers, HearTheFocusGoToThePushButtonAsItsWindowBecomesActive) {
                                         "readers hear: focus on Form1 Command1"}));
     // A window without a push button holds the focus itself.
     ui::Form2& about = run.program.Form2();
+    about.Show();
     run.backend.ClearLog();
     about.ActivationChanged(true);
     EXPECT_EQ(run.backend.Log(),
