@@ -1,0 +1,580 @@
+// The whole program, its three windows as it runs them, through long random runs of
+// what a user and the platform can do, on a platform that calls the forms back as
+// Win32 and Qt do. After every step the windows must agree with a small model of
+// the program kept here, and with the platform's own account of them. A failing
+// run is printed with its seed, shrunk to the shortest sequence that still fails.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "calc/days_left.h"
+#include "forms/reader_access.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using testsupport::Monitor;
+using testsupport::ProgramEnded;
+using testsupport::ProgramRun;
+
+enum class Act {
+    Click,          // press and release on the same point of a window
+    Drag,           // press on one point, release on another, maybe outside
+    Key,            // a key to the window with the keyboard
+    Close,          // the system asks a window to close
+    Deactivate,     // another program takes the keyboard
+    Activate,       // the user clicks a window's frame or taskbar button
+    MonitorDpi,     // a monitor's scale changes
+    MoveWindow,     // the system moves a window to a monitor
+    ReaderRunning,  // a screen reader starts or stops
+    ReadersArrive,  // readers start listening to the program
+    ReaderAsks,     // a reader reads a window and asks what is at a point
+    ReaderActs,     // a reader asks for an element's default action
+    LoopTurn,       // the event loop runs what was posted to it
+    LateNews,       // the platform's news of activation reaches a window hidden since
+};
+
+struct Step {
+    Act act;
+    std::uint32_t window;  // 0, 1, 2: the main window, the about window, the notice
+    std::uint32_t a;       // which control, point, key, monitor or DPI
+    std::uint32_t b;       // a second point, or a variant
+};
+
+std::string_view NameOf(Act act) {
+    constexpr std::string_view kNames[] = {
+        "click",       "drag",        "key",         "close",          "deactivate",
+        "activate",    "monitor DPI", "move window", "reader running", "readers arrive",
+        "reader asks", "reader acts", "loop turn",   "late news"};
+    return kNames[static_cast<int>(act)];
+}
+
+std::string Describe(const Step& step) {
+    std::ostringstream text;
+    text << NameOf(step.act) << " Form" << step.window % 3 + 1 << " a=" << step.a
+         << " b=" << step.b;
+    return text.str();
+}
+
+// How often each act comes, out of the sum.
+constexpr struct {
+    Act act;
+    std::uint32_t weight;
+} kWeights[] = {{Act::Click, 24},        {Act::Drag, 5},       {Act::Key, 14},
+                {Act::Close, 2},         {Act::Deactivate, 6}, {Act::Activate, 8},
+                {Act::MonitorDpi, 6},    {Act::MoveWindow, 5}, {Act::ReaderRunning, 4},
+                {Act::ReadersArrive, 3}, {Act::ReaderAsks, 6}, {Act::ReaderActs, 7},
+                {Act::LoopTurn, 6},      {Act::LateNews, 3}};
+
+std::vector<Step> RandomSteps(std::uint32_t seed, std::size_t count) {
+    std::mt19937 engine(seed);
+    const auto random = [&engine] { return static_cast<std::uint32_t>(engine()); };
+    std::uint32_t total = 0;
+    for (const auto& entry : kWeights) {
+        total += entry.weight;
+    }
+    std::vector<Step> steps;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t pick = random() % total;
+        Act act = Act::LoopTurn;
+        for (const auto& entry : kWeights) {
+            if (pick < entry.weight) {
+                act = entry.act;
+                break;
+            }
+            pick -= entry.weight;
+        }
+        const std::uint32_t window = random() % 3;
+        const std::uint32_t a = random();
+        steps.push_back({act, window, a, random()});
+    }
+    return steps;
+}
+
+constexpr std::string_view kDates[] = {"10-10-1998", "05-21-1999", "12-14-2026", "06-01-1999"};
+constexpr int kDpis[] = {96, 120, 144, 168, 192, 240};
+const std::vector<Monitor> kMonitors = {{{0, 0, 1024, 768}, 96}, {{1024, 0, 1280, 1024}, 96}};
+
+// What the program is meant to be doing, kept apart from the engine.
+struct Model {
+    bool main = true;
+    bool about = false;
+    bool notice = false;
+    int active = 0;  // 0 the main window, 1 the about window, -1 none of the program's
+    bool readerRunning = false;
+    bool ended = false;
+    std::vector<std::pair<int, std::optional<std::size_t>>> posted;  // readers' actions
+};
+
+class Run {
+public:
+    Run(std::string_view date, bool popups) : run_(std::string(date)), popups_(popups) {
+        run_.backend.SetCallsBack(true);
+        run_.backend.SetPopupsOnlyOverAnother(popups);
+        run_.backend.SetMonitors(kMonitors);
+        run_.program.StartUp();
+        model_.notice = run_.program.Form1().PremiereHasCome();
+        count_ = calc::DaysLeftText(date);
+    }
+
+    bool Ended() const { return model_.ended; }
+
+    // Carries the step out and says what went wrong, if anything did.
+    std::optional<std::string> Apply(const Step& step) {
+        try {
+            Act(step);
+        } catch (const ProgramEnded&) {
+            if (!model_.ended) {
+                return "the program ended, the model did not";
+            }
+        } catch (const std::exception& error) {
+            return std::string("threw: ") + error.what();
+        }
+        if (run_.backend.Ended() != model_.ended) {
+            return model_.ended ? "the model ended, the program did not"
+                                : "the program ended, the model did not";
+        }
+        return Check();
+    }
+
+private:
+    forms::Form* Window(std::uint32_t which) {
+        switch (which % 3) {
+            case 0:
+                return &run_.program.Form1();
+            case 1:
+                return run_.program.HasForm2() ? &run_.program.Form2() : nullptr;
+            default:
+                return run_.program.HasForm3() ? &run_.program.Form3() : nullptr;
+        }
+    }
+    int IndexOf(const forms::Form* form) {
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            if (form != nullptr && Window(i) == form) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+    bool ModelShows(int window) const {
+        switch (window) {
+            case 0:
+                return model_.main;
+            case 1:
+                return model_.about;
+            default:
+                // A popup is seen only while a window it can stand over shows.
+                return model_.notice && (!popups_ || model_.main || model_.about);
+        }
+    }
+
+    // The control a click at the point reaches: the first of the design (the top of
+    // the stacking order) whose rectangle holds it, lines aside; none for the window.
+    static std::optional<std::size_t> TakerAt(const forms::Form& form, forms::Point point) {
+        const auto& controls = form.Design().controls;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (!std::holds_alternative<forms::LineDesign>(controls[i].kind) &&
+                form.Layout().controls[i].rect.Contains(point)) {
+                return i;
+            }
+        }
+        return std::nullopt;
+    }
+    static bool Inside(const forms::Form& form, forms::Point point) {
+        const forms::Size size = form.Layout().clientSize;
+        return forms::Rect{0, 0, size.width, size.height}.Contains(point);
+    }
+    // A point of the window: a control's centre, a corner of one, anywhere, or
+    // just outside.
+    static forms::Point PointOf(const forms::Form& form, std::uint32_t pick) {
+        const auto& controls = form.Layout().controls;
+        const forms::Size size = form.Layout().clientSize;
+        const forms::Rect rect = controls[pick % controls.size()].rect;
+        switch ((pick / 64) % 4) {
+            case 0:
+                return {rect.left + rect.width / 2, rect.top + rect.height / 2};
+            case 1:
+                return {rect.left, rect.top};
+            case 2:
+                return {static_cast<int>(pick % static_cast<std::uint32_t>(size.width)),
+                        static_cast<int>((pick / 7) % static_cast<std::uint32_t>(size.height))};
+            default:
+                return pick % 2 ? forms::Point{-1, 3} : forms::Point{size.width, size.height};
+        }
+    }
+
+    // What a click on the taker does, by the program's handlers.
+    void ModelClick(int window, const forms::Form& form, std::optional<std::size_t> taker) {
+        const std::string_view name =
+            taker ? std::string_view(form.Design().controls[*taker].name) : std::string_view();
+        switch (window) {
+            case 0:
+                if (name == ui::Form1::kEndButton) {
+                    model_.ended = true;
+                } else if (name == ui::Form1::kLogo) {
+                    model_.main = false;
+                    model_.about = true;
+                    model_.active = 1;
+                }
+                break;
+            case 1:
+                if (!taker || name == ui::Form2::kLogo || name == ui::Form2::kBanner ||
+                    name == ui::Form2::kWebAddress || name == ui::Form2::kEmailAddress) {
+                    model_.about = false;
+                    model_.main = true;
+                    model_.active = 0;
+                }
+                break;
+            default:
+                if (name == ui::Form3::kNotice) {
+                    model_.notice = false;
+                }
+                break;
+        }
+    }
+    bool ModelHandles(int window, const forms::Form& form, std::optional<std::size_t> control) {
+        const std::string_view name =
+            control ? std::string_view(form.Design().controls[*control].name) : std::string_view();
+        switch (window) {
+            case 0:
+                return name == ui::Form1::kEndButton || name == ui::Form1::kLogo;
+            case 1:
+                return !control || name == ui::Form2::kLogo || name == ui::Form2::kBanner ||
+                       name == ui::Form2::kWebAddress || name == ui::Form2::kEmailAddress;
+            default:
+                return name == ui::Form3::kNotice;
+        }
+    }
+
+    void Act(const Step& step) {
+        auto& backend = run_.backend;
+        forms::Form* form = Window(step.window);
+        const int window = static_cast<int>(step.window % 3);
+        switch (step.act) {
+            case Act::Click:
+            case Act::Drag: {
+                if (form == nullptr || !backend.Shows(*form)) {
+                    return;  // nothing there to click
+                }
+                const forms::Point down = PointOf(*form, step.a);
+                if (!Inside(*form, down)) {
+                    return;  // a press outside is another window's
+                }
+                const forms::Point up = step.act == Act::Drag ? PointOf(*form, step.b) : down;
+                // The press activates a window that takes the keyboard.
+                if (form->Design().activateOnShow) {
+                    model_.active = window;
+                }
+                const bool clicks = Inside(*form, up) && TakerAt(*form, down) == TakerAt(*form, up);
+                backend.Activate(*form);
+                const std::optional<std::size_t> taker = TakerAt(*form, down);
+                if (clicks) {
+                    ModelClick(window, *form, taker);
+                }
+                form->MouseDown(down);
+                form->MouseUp(up);
+                return;
+            }
+            case Act::Key: {
+                forms::Form* active = const_cast<forms::Form*>(backend.Active());
+                if (active == nullptr) {
+                    return;  // the keys go to another program
+                }
+                constexpr forms::Key kKeys[] = {forms::Key::Enter, forms::Key::KeypadEnter,
+                                                forms::Key::Space, forms::Key::Escape,
+                                                forms::Key::Other};
+                const forms::Key key = kKeys[step.a % 5];
+                const bool repeated = step.b % 4 == 0;
+                const int at = IndexOf(active);
+                const bool hasButton = active->PushButtonIndex().has_value();
+                const bool ends = at == 0 && !repeated &&
+                                  (key == forms::Key::Enter || key == forms::Key::Space ||
+                                   (key == forms::Key::KeypadEnter && !model_.readerRunning));
+                if (ends) {
+                    model_.ended = true;
+                }
+                if (key == forms::Key::Space && hasButton &&
+                    backend.FocusHolder() == forms::FocusHolder::PushButton) {
+                    // The native button answers Space itself, once, as the key goes up.
+                    if (!repeated) {
+                        active->ButtonClicked();
+                    }
+                } else {
+                    active->KeyDown(key, repeated);
+                }
+                return;
+            }
+            case Act::Close:
+                if (form == nullptr || !backend.Shows(*form)) {
+                    return;
+                }
+                if (window == 2) {
+                    model_.notice = false;
+                } else {
+                    model_.ended = true;
+                }
+                form->CloseRequested();
+                return;
+            case Act::Deactivate:
+                model_.active = -1;
+                backend.Deactivate();
+                return;
+            case Act::Activate:
+                if (form != nullptr && backend.Shows(*form) && form->Design().activateOnShow) {
+                    model_.active = window;
+                }
+                if (form != nullptr) {
+                    backend.Activate(*form);
+                }
+                return;
+            case Act::MonitorDpi:
+                backend.SetMonitorDpi(step.a % kMonitors.size(), kDpis[step.b % std::size(kDpis)]);
+                return;
+            case Act::MoveWindow: {
+                if (form == nullptr) {
+                    return;
+                }
+                const Monitor& monitor = backend.Monitors()[step.a % kMonitors.size()];
+                backend.MoveWindow(*form, {monitor.area.left + static_cast<int>(step.b % 300),
+                                           monitor.area.top + static_cast<int>(step.b % 200)});
+                return;
+            }
+            case Act::ReaderRunning:
+                model_.readerRunning = step.a % 2 == 0;
+                backend.SetScreenReaderRunning(model_.readerRunning);
+                if (step.b % 3 == 0) {
+                    backend.SetReadersListen(false);  // the bridge went down
+                }
+                return;
+            case Act::ReadersArrive:
+                backend.SetReadersListen(true);
+                for (std::uint32_t i = 0; i < 3; ++i) {
+                    if (forms::Form* each = Window(i)) {
+                        each->ReadersArrived();
+                    }
+                }
+                return;
+            case Act::ReaderAsks:
+                if (form != nullptr) {
+                    ReaderReads(*form, window, PointOf(*form, step.a));
+                }
+                return;
+            case Act::ReaderActs: {
+                if (form == nullptr) {
+                    return;
+                }
+                const std::size_t controls = form->Design().controls.size();
+                // Now and then an element that is not there.
+                const std::optional<std::size_t> control =
+                    step.a % 5 == 0 ? std::nullopt
+                                    : std::optional<std::size_t>(step.a % (controls + 1));
+                const bool exists = !control || *control < controls;
+                const bool handled = exists && ModelHandles(window, *form, control);
+                if (handled) {
+                    model_.posted.emplace_back(window, control);
+                }
+                if (form->RequestDefaultAction(control) != handled) {
+                    throw std::logic_error("a reader was told wrongly whether the element acts");
+                }
+                return;
+            }
+            case Act::LateNews:
+                if (form != nullptr && !backend.Shows(*form)) {
+                    form->ActivationChanged(true);
+                    form->FocusArrived();
+                }
+                return;
+            case Act::LoopTurn: {
+                const auto posted = std::exchange(model_.posted, {});
+                for (const auto& [at, control] : posted) {
+                    forms::Form* target = Window(static_cast<std::uint32_t>(at));
+                    if (target != nullptr && ModelShows(at) && !model_.ended) {
+                        ModelClick(at, *target, control);
+                    }
+                }
+                backend.RunPosted();
+                return;
+            }
+        }
+    }
+
+    void ReaderReads(const forms::Form& form, int window, forms::Point point) {
+        const forms::AccessibleWindow model = forms::DescribeForReaders(form);
+        if (model.window.states.invisible == ModelShows(window)) {
+            throw std::logic_error("readers were told the wrong visibility");
+        }
+        const bool active = model_.active == window && ModelShows(window);
+        const std::optional<forms::ReaderTarget> focus = model.Focus();
+        if (focus.has_value() != active) {
+            throw std::logic_error("readers were told the wrong focus");
+        }
+        if (const std::optional<forms::ReaderTarget> at = forms::ReaderChildAt(form, model, point);
+            at && model.Element(*at) == nullptr) {
+            throw std::logic_error("a reader's point led to nothing");
+        }
+    }
+
+    std::optional<std::string> Check() {
+        const auto& backend = run_.backend;
+        if (!backend.Faults().empty()) {
+            return backend.Faults().front();
+        }
+        if (model_.ended) {
+            return std::nullopt;
+        }
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            const int window = static_cast<int>(i);
+            const forms::Form* form = Window(i);
+            const std::string name = "Form" + std::to_string(i + 1);
+            if (form == nullptr) {
+                if (ModelShows(window)) {
+                    return name + " should show but was never made";
+                }
+                continue;
+            }
+            if (form->Visible() != ModelShows(window)) {
+                return name + (form->Visible() ? " shows, and should not" : " should show");
+            }
+            if (backend.Shows(*form) != form->Visible()) {
+                return name + ": the platform and the engine disagree on whether it shows";
+            }
+            const bool active = model_.active == window && ModelShows(window);
+            const forms::FocusHolder focus = form->KeyboardFocus();
+            const forms::FocusHolder expected =
+                !active ? forms::FocusHolder::Elsewhere
+                        : (form->PushButtonIndex() ? forms::FocusHolder::PushButton
+                                                   : forms::FocusHolder::Window);
+            if (focus != expected) {
+                return name + ": the keyboard is not where it should be";
+            }
+            if (active && (backend.Active() != form || backend.FocusWindow() != form ||
+                           backend.FocusHolder() != expected)) {
+                return name + ": the platform's keyboard is not where the engine put it";
+            }
+            const testsupport::RecordingHost* host = backend.HostOf(*form);
+            const forms::Point place = host->Place();
+            const forms::Size size = host->ClientSize();
+            if (size != form->Layout().clientSize) {
+                return name + ": the platform's window has another size than the form";
+            }
+            const int dpi =
+                backend.MonitorDpiAt({place.x + size.width / 2, place.y + size.height / 2});
+            if (form->ScreenDpi() != dpi) {
+                return name + " is laid out for " + std::to_string(form->ScreenDpi()) +
+                       " DPI on a monitor of " + std::to_string(dpi);
+            }
+            if (form->Visible() && form->ShowsOnlyOverAnother()) {
+                const forms::Form* over = form->StandsOver();
+                if (over == nullptr || !over->Visible() || !over->Design().activateOnShow ||
+                    host->Over() != backend.HostOf(*over)) {
+                    return name + " does not stand over a shown window that takes the keyboard";
+                }
+            }
+        }
+        if (model_.active == -1 && backend.Active() != nullptr && backend.Active()->Visible()) {
+            return "a window of the program is active, and should not be";
+        }
+        if (run_.program.Form1().Text(ui::Form1::kCount) != count_ || run_.dateReads != 1) {
+            return "the count changed, or the date was read again";
+        }
+        return std::nullopt;
+    }
+
+    ProgramRun run_;
+    bool popups_;
+    Model model_;
+    std::string count_;
+};
+
+// Runs the steps, a new program after each end; the step that went wrong and how.
+struct Failure {
+    std::size_t step;
+    std::string what;
+};
+
+std::optional<Failure> RunSteps(const std::vector<Step>& steps, std::uint32_t seed, bool popups) {
+    std::size_t programs = 0;
+    auto run = std::make_unique<Run>(kDates[seed % std::size(kDates)], popups);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (run->Ended()) {
+            ++programs;
+            run = std::make_unique<Run>(kDates[(seed + programs) % std::size(kDates)], popups);
+        }
+        if (std::optional<std::string> wrong = run->Apply(steps[i])) {
+            return Failure{i, *wrong};
+        }
+    }
+    return std::nullopt;
+}
+
+// The shortest sequence found that still fails: chunks, then single steps, dropped
+// while the failure stays.
+std::vector<Step> Shrink(std::vector<Step> steps, std::uint32_t seed, bool popups) {
+    for (std::size_t chunk = steps.size() / 2; chunk >= 1; chunk /= 2) {
+        for (std::size_t at = 0; at + chunk <= steps.size();) {
+            std::vector<Step> fewer(steps.begin(), steps.begin() + static_cast<long>(at));
+            fewer.insert(fewer.end(), steps.begin() + static_cast<long>(at + chunk), steps.end());
+            if (RunSteps(fewer, seed, popups)) {
+                steps = std::move(fewer);
+            } else {
+                at += chunk;
+            }
+        }
+    }
+    return steps;
+}
+
+struct Platform {
+    const char* name;
+    bool popups;
+};
+
+void PrintTo(const Platform& platform, std::ostream* out) {
+    *out << platform.name;
+}
+
+class ProgramSequences : public testing::TestWithParam<Platform> {};
+
+TEST_P(ProgramSequences, KeepTheProgramRightAfterEveryStep) {
+    constexpr std::uint32_t kSeeds = 20;
+    constexpr std::size_t kSteps = 300;
+    for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+        const std::vector<Step> steps = RandomSteps(seed, kSteps);
+        const std::optional<Failure> failure = RunSteps(steps, seed, GetParam().popups);
+        if (!failure) {
+            continue;
+        }
+        const std::vector<Step> shortest = Shrink(
+            std::vector<Step>(steps.begin(), steps.begin() + static_cast<long>(failure->step + 1)),
+            seed, GetParam().popups);
+        const std::optional<Failure> again = RunSteps(shortest, seed, GetParam().popups);
+        std::ostringstream report;
+        report << "seed " << seed << " fails at step " << failure->step << ": " << failure->what
+               << "\nshortest sequence (" << shortest.size()
+               << " steps), failing with: " << (again ? again->what : "?") << "\n";
+        for (const Step& step : shortest) {
+            report << "  " << Describe(step) << "\n";
+        }
+        ADD_FAILURE() << report.str();
+        return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, ProgramSequences,
+                         testing::Values(Platform{"WindowsPlaceThemselves", false},
+                                         Platform{"PopupsOverAnother", true}),
+                         [](const testing::TestParamInfo<Platform>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
