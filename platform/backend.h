@@ -13,12 +13,13 @@ namespace platform {
 // stay in the forms engine and the program above it: the layout and the DPI it is
 // made at, the painting (where each line's baseline lies), what a click or a key
 // does, what activation and the focus's arrival mean and where the keyboard focus
-// goes, and everything a screen reader finds, asks and hears and when
+// goes, everything a screen reader finds, asks and hears and when
 // (forms/reader_access.h), which the backend converts to its platform's
-// accessibility interface. What a backend still does of its own is its platform's
-// way of doing the same: on Wayland, which lets a window place nothing else, Qt
-// shows a window that never takes the keyboard as a popup of the window the engine
-// says it stands over (forms/stands_over.h).
+// accessibility interface, and when each window is on the screen and which window
+// one stands over where the platform shows it only as a popup (Wayland;
+// forms/window_set.h). A backend implements this, the window the engine drives
+// (forms/form_host.h, which says which calls may call the engine back) and the
+// device (forms/device.h).
 //
 // A backend reports each window's events to its form: paint (draw the form's draw
 // list), mouse presses and releases in client pixels (with the mouse captured in
