@@ -128,9 +128,9 @@ void FormWindow::Show(bool activate, const forms::Standing& standing) {
 
 void FormWindow::Hide() {
     hide();
-    if (!owner_.isNull()) {
-        windowHandle()->setTransientParent(nullptr);
-        owner_ = nullptr;
+    // A popup stands over no window until the engine names the next.
+    if (QWindow* native = windowHandle(); native && native->transientParent()) {
+        native->setTransientParent(nullptr);
     }
 }
 
@@ -160,7 +160,6 @@ void FormWindow::StandAsLaidOut(const forms::Standing& standing) {
     const auto& owner = static_cast<const FormWindow&>(*standing.over);
     create();
     windowHandle()->setTransientParent(owner.windowHandle());
-    owner_ = &owner;
     // The engine's offset from where the compositor put the parent, which Wayland
     // never tells.
     move(owner.windowHandle()->position() +

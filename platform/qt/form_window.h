@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <cstddef>
@@ -71,8 +70,7 @@ private:
     forms::Form& form_;
     PictureCache& pictures_;
     CallbackFailure& failure_;
-    QPushButton* button_ = nullptr;     // a child: the widget owns and deletes it
-    QPointer<const FormWindow> owner_;  // the window a popup stands over, its transient parent
+    QPushButton* button_ = nullptr;  // a child: the widget owns and deletes it
 };
 
 }  // namespace platform::qt
