@@ -51,7 +51,9 @@ mount_into sys -t sysfs sys
 mount_into dev --bind /dev
 mount_into dev/pts --bind /dev/pts
 mount_into dev/shm -t tmpfs -o mode=1777 shm
-mount_into tmp -t tmpfs -o mode=1777 tmp
+# /tmp stays on the disk, as on Debian 12 (the packages made twice there differ
+# from the first on a tmpfs: their file order and Installed-Size follow the file
+# system).
 mount_into run -t tmpfs -o mode=755 run
 
 git clone -q --no-hardlinks . "$root/work/countdown"
