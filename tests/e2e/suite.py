@@ -157,6 +157,10 @@ class ProgramTest(unittest.TestCase):
     def painted(self, window):
         x, y, w, h = self.display.geometry(window)
         image = self.display.screenshot()
+        # A window shows all black for a moment before its first paint, on both
+        # platforms; that paint comes whole, stars, texts and all.
+        if all(low == high for low, high in image.crop((x, y, x + w, y + h)).getextrema()):
+            return False
         # The starfield's black covers what Xvfb's grey background was.
         return image.getpixel((x + 5, y + h - 5)) != image.getpixel((0, 0)) or \
             image.getpixel((x + 5, y + h - 5))[0] < 40
@@ -183,6 +187,13 @@ class ProgramTest(unittest.TestCase):
         return harness.wait_for(
             lambda: (image := self.window_image(about, name)).getpixel(scaled(ABOUT_RULE, dpi))
             == (255, 255, 255) and image, 10, what="the about window's first paint")
+
+    def drawn_notice(self, notice, name=None):
+        """The notice's picture once its red text shows: shown is not yet painted."""
+        def drawn():
+            image = self.window_image(notice, name)
+            return image if sum(map(is_red, image.getdata())) > 200 else None
+        return harness.wait_for(drawn, 10, what="the notice's text")
 
     def back_to_main(self, about, point=BARE):
         self.click_in(about, point)
@@ -315,9 +326,7 @@ class CountTest(ProgramTest):
         self.assertEqual(self.display.geometry(notice), (300, 70, 209, 125))
         self.assertFalse(self.in_taskbar(notice))
         self.assertTrue(self.in_taskbar(self.main))
-        image = self.window_image(notice, "notice-window.png")
-        red = [p for p in image.getdata() if p[0] > 180 and p[1] < 80 and p[2] < 80]
-        self.assertGreater(len(red), 200)
+        self.drawn_notice(notice, "notice-window.png")
         self.click_in(notice, (3, 60))  # the bare strip on the left
         self.assert_stays(NOTICE_CAPTION, ABOUT_CAPTION)
         self.click_in(notice, (104, 20))  # the text
@@ -356,11 +365,7 @@ class DpiTest(ProgramTest):
         self.start("05-21-1999", env=env)
         notice = self.display.wait_visible(NOTICE_CAPTION)
         self.assertEqual(self.display.geometry(notice)[2:], size)
-        red = lambda image: sum(1 for p in image.getdata()
-                                if p[0] > 180 and p[1] < 80 and p[2] < 80)
-        harness.wait_for(lambda: red(self.window_image(notice)) > 200, 10,
-                         what="the notice's text")
-        text = harness.read_notice(self.window_image(notice, f"notice-at-{dpi}-dpi.png"))
+        text = harness.read_notice(self.drawn_notice(notice, f"notice-at-{dpi}-dpi.png"))
         # OCR now and then takes the cut-off "g" for a "q", or "!!" for "!".
         self.assertRegex(text, r"^Go to the theater ri\w+ NOW!")
 
@@ -1158,12 +1163,7 @@ class ScaledWindowsTest(ScaledContents, ProgramTest):
     def test_the_notices_text_is_whole(self):
         self.start("05-21-1999")
         notice = self.display.wait_visible(NOTICE_CAPTION)
-
-        def drawn():
-            image = self.window_image(notice, "notice-window.png")
-            return image if sum(1 for p in image.getdata() if is_red(p)) > 200 else None
-
-        image = harness.wait_for(drawn, what="the notice's text")
+        image = self.drawn_notice(notice, "notice-window.png")
         self.assert_reads(image, (0, 0, 209, 125), is_red, self.NOTICE_TEXT)
 
 
@@ -1228,12 +1228,7 @@ class SmallScreenTest(ScaledContents, ProgramTest):
         self.assert_laid_out(notice, (min(x, self.display.width - width),
                                       min(y, self.display.height - height), width, height))
         self.assert_on_screen(notice)
-
-        def drawn():
-            image = self.window_image(notice, "small-screen-notice.png")
-            return image if sum(1 for p in image.getdata() if is_red(p)) > 200 else None
-
-        image = harness.wait_for(drawn, what="the notice's text")
+        image = self.drawn_notice(notice, "small-screen-notice.png")
         self.assert_reads(image, (0, 0, 209, 125), is_red, self.NOTICE_TEXT)
 
 
@@ -1361,8 +1356,7 @@ class DpiChangeTest(ScaledContents, ProgramTest):
             print(f"\nscreenshots in {OPTIONS.screenshots}", file=sys.stderr)
         self.start("05-21-1999")
         notice = self.display.wait_visible(NOTICE_CAPTION)
-        harness.wait_for(lambda: sum(map(is_red, self.window_image(notice).getdata())) > 200,
-                         what="the notice's text")
+        self.drawn_notice(notice)
 
         main_size = expected_geometry(MAIN_TWIPS, dpi=self.layout_dpi)[2:]
         image = self.assert_laid_out_again(self.main, MAIN_CAPTION,
