@@ -1,9 +1,9 @@
 """Drives the real program on a private X display, as a user would.
 
 The program runs under Xvfb (natively, or under Wine for the .exe) with its date
-set by faketime. The harness acts with XTEST and xdotool and looks with xprop, xwininfo and
-screenshots; it never asks the program anything. xrandr describes a screen of
-several monitors, as a desktop's display settings do.
+set by faketime. The harness acts with XTEST and xdotool and looks with xprop and its own X
+connection (windows by name, where they stand, screenshots); it never asks the program
+anything. xrandr describes a screen of several monitors, as a desktop's display settings do.
 """
 
 import collections
@@ -84,6 +84,23 @@ WINDOW_MANAGERS = {
 }
 
 
+def x_connection(name, xauthority=None):
+    """A connection to the X display name, with the cookie from xauthority if given
+    (python-xlib reads the file only from the environment)."""
+    from Xlib import display
+    if not xauthority:
+        return display.Display(name)
+    saved = os.environ.get("XAUTHORITY")
+    os.environ["XAUTHORITY"] = xauthority
+    try:
+        return display.Display(name)
+    finally:
+        if saved is None:
+            del os.environ["XAUTHORITY"]
+        else:
+            os.environ["XAUTHORITY"] = saved
+
+
 class Display:
     """An Xvfb server of its own. By default no window manager: nothing decorates,
     moves or focuses, and only the WM_STATE a window manager keeps is kept
@@ -117,7 +134,7 @@ class Display:
         else:
             raise RuntimeError("Xvfb did not start")
         self.name = f":{number}"
-        self.pointer = None  # the connection that clicks, once there is one
+        self._connection = None  # the suite's own, once it looks or acts
         self.wm_state = None
         self.window_manager = None
         if window_manager:
@@ -201,8 +218,8 @@ class Display:
                               capture_output=True).stdout
 
     def close(self):
-        if self.pointer:
-            self.pointer.close()
+        if self._connection:
+            self._connection.close()
         if self.window_manager:
             stop_group(self.window_manager)
         if getattr(self, "wm_bus", None):
@@ -217,12 +234,44 @@ class Display:
     # Looking -----------------------------------------------------------------
 
     def windows_named(self, caption, visible_only=True):
-        args = ["xdotool", "search"]
-        if visible_only:
-            args.append("--onlyvisible")
-        args += ["--name", f"^{re.escape(caption)}$"]
-        out = self.run(*args, check=False)
-        return [int(w) for w in out.split()]
+        """The windows whose name is caption (viewable ones only, unless told), found
+        as xdotool's search --name finds them: any case, each level of the tree
+        before the next, from the bottom of the stack up."""
+        from Xlib import X, Xatom, error
+        connection = self.connection
+        utf8_name = connection.intern_atom("_NET_WM_NAME")
+        utf8 = connection.intern_atom("UTF8_STRING")
+
+        def name_of(window):
+            prop = window.get_full_property(utf8_name, utf8)
+            if prop and prop.value:
+                return prop.value.decode("utf-8", "replace")
+            prop = window.get_full_property(Xatom.WM_NAME, X.AnyPropertyType)
+            if prop and prop.value:
+                value = prop.value
+                return value.decode("latin-1") if isinstance(value, bytes) else str(value)
+            return ""
+
+        def named(window):
+            if visible_only and window.get_attributes().map_state != X.IsViewable:
+                return False
+            return re.fullmatch(re.escape(caption), name_of(window), re.IGNORECASE) is not None
+
+        found = []
+
+        def search(parent):
+            # A window may go between the question and the answer.
+            with contextlib.suppress(error.BadWindow, error.BadDrawable):
+                children = parent.query_tree().children
+                for window in children:
+                    with contextlib.suppress(error.BadWindow, error.BadDrawable):
+                        if named(window):
+                            found.append(window.id)
+                for window in children:
+                    search(window)
+
+        search(connection.screen().root)
+        return found
 
     def visible_window(self, caption):
         found = self.windows_named(caption)
@@ -236,12 +285,22 @@ class Display:
         wait_for(lambda: not self.windows_named(caption), timeout,
                  what=f"window {caption!r} to be hidden")
 
+    @property
+    def connection(self):
+        """The suite's own X connection, kept open: a process for each look costs
+        more than the look, and the suite looks every 50 ms while it waits."""
+        if self._connection is None:
+            self._connection = x_connection(self.name, getattr(self, "xauthority", None))
+        return self._connection
+
     def geometry(self, window):
-        """The window's position on the screen and its size, from xwininfo."""
-        info = self.run("xwininfo", "-id", str(window))
-        field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
-        return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
-                field("Width"), field("Height"))
+        """The window's position on the screen and its size, as xwininfo gives them:
+        where its border's outer corner stands, and its size inside the border."""
+        target = self.connection.create_resource_object("window", window)
+        size = target.get_geometry()
+        corner = self.connection.screen().root.translate_coords(
+            target, -size.border_width, -size.border_width)
+        return corner.x, corner.y, size.width, size.height
 
     def settled_geometry(self, window, quiet, timeout=10.0):
         """The window's geometry once it has stayed the same for quiet seconds."""
@@ -289,10 +348,16 @@ class Display:
 
     def screenshot(self, path=None):
         """The whole screen as an RGB picture, optionally also saved."""
-        with tempfile.NamedTemporaryFile(suffix=".png") as file:
-            self.run("import", "-window", "root", file.name)
-            image = Image.open(file.name).convert("RGB")
-            image.load()
+        from Xlib import X
+        screen = self.connection.screen()
+        formats = {f.depth: f.bits_per_pixel for f in self.connection.display.info.pixmap_formats}
+        # Xvfb's 24-bit screens keep a pixel in 32 bits, blue first.
+        if screen.root_depth != 24 or formats.get(24) != 32 \
+                or self.connection.display.info.image_byte_order != X.LSBFirst:
+            raise RuntimeError(f"a screen of depth {screen.root_depth}, {formats} bits a pixel")
+        width, height = screen.width_in_pixels, screen.height_in_pixels
+        raw = screen.root.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
+        image = Image.frombytes("RGB", (width, height), raw.data, "raw", "BGRX")
         if path:
             os.makedirs(os.path.dirname(path), exist_ok=True)
             image.save(path)
@@ -305,13 +370,10 @@ class Display:
         itself costs a process a click, and its --sync waits out a long timeout when
         the pointer already stands at the point.)"""
         from Xlib import X
-        if self.pointer is None:
-            from Xlib import display
-            self.pointer = display.Display(self.name)
-        self.pointer.xtest_fake_input(X.MotionNotify, x=x, y=y)
-        self.pointer.xtest_fake_input(X.ButtonPress, 1)
-        self.pointer.xtest_fake_input(X.ButtonRelease, 1)
-        self.pointer.sync()
+        self.connection.xtest_fake_input(X.MotionNotify, x=x, y=y)
+        self.connection.xtest_fake_input(X.ButtonPress, 1)
+        self.connection.xtest_fake_input(X.ButtonRelease, 1)
+        self.connection.sync()
 
     def move(self, window, x, y):
         """Moves the window's top left corner to x, y with an X request, as a window
@@ -599,7 +661,7 @@ class AttachedDisplay(Display):
 
     def __init__(self, name, xauthority):
         self.name, self.xauthority = name, xauthority
-        self.pointer = self.wm_state = self.window_manager = None
+        self._connection = self.wm_state = self.window_manager = None
         size = re.search(r"geometry (\d+)x(\d+)", self.run("xwininfo", "-root"))
         self.width, self.height = int(size.group(1)), int(size.group(2))
 
@@ -610,8 +672,8 @@ class AttachedDisplay(Display):
         return env
 
     def close(self):
-        if self.pointer:
-            self.pointer.close()
+        if self._connection:
+            self._connection.close()
 
 
 class DesktopSession:
