@@ -113,21 +113,50 @@ def known_to_fail(in_run):
     return mark
 
 
+class Session:
+    """The run's display (with its window manager, if the run names one) and the
+    program on it, the .exe's Wine server started with the screen's DPI set: made
+    once, for the first class that asks, and ended after the last class. Starting
+    them again for each class would prove nothing more: every test starts its own
+    program and waits until its windows have gone."""
+
+    display = build = None
+
+    @classmethod
+    def get(cls):
+        if cls.display is None:
+            harness.remove_stale_faketime_clocks()
+            display = harness.Display(*screen_size(), window_manager=OPTIONS.window_manager)
+            build = harness.Build(os.path.basename(OPTIONS.program), OPTIONS.program,
+                                  OPTIONS.wine_prefix, OPTIONS.dpi)
+            try:
+                build.prepare(display)
+            except BaseException:
+                display.close()
+                raise
+            cls.display, cls.build = display, build
+        return cls.display, cls.build
+
+    @classmethod
+    def end(cls):
+        if cls.display is not None:
+            try:
+                cls.build.finish(cls.display)
+            finally:
+                cls.display.close()
+                cls.display = cls.build = None
+
+
+def tearDownModule():
+    Session.end()
+
+
 class ProgramTest(unittest.TestCase):
-    """A display for the class; a fresh run of the program for each test."""
+    """The run's display; a fresh run of the program for each test."""
 
     @classmethod
     def setUpClass(cls):
-        harness.remove_stale_faketime_clocks()
-        cls.display = harness.Display(*screen_size(), window_manager=OPTIONS.window_manager)
-        cls.build = harness.Build(os.path.basename(OPTIONS.program), OPTIONS.program,
-                                  OPTIONS.wine_prefix, OPTIONS.dpi)
-        cls.build.prepare(cls.display)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.build.finish(cls.display)
-        cls.display.close()
+        cls.display, cls.build = Session.get()
 
     def start(self, date="10-10-1998", **run_options):
         # Now and then faketime itself fails to start on this machine (about one
@@ -342,13 +371,12 @@ class CountTest(ProgramTest):
 class DpiTest(ProgramTest):
     """The notice at 96, 120, 144 and 192 DPI: its size follows the DPI and its whole
     text shows. The Windows program's Wine prefix is set to each DPI in turn, and
-    back to 96 at the end; Qt scales the Linux program as on a screen of that DPI."""
+    back to the run's at the end; Qt scales the Linux program as on a screen of that DPI."""
 
     @classmethod
     def tearDownClass(cls):
         if cls.build.is_windows:
-            cls.set_wine_dpi(96)
-        super().tearDownClass()
+            cls.set_wine_dpi(cls.build.dpi)
 
     @classmethod
     def set_wine_dpi(cls, dpi):
@@ -1251,6 +1279,10 @@ class TwoMonitorTest(ScaledContents, ProgramTest):
         cls.display = harness.TwoMonitorDisplay(*screen_size(), cls.SCALES)
         cls.build = harness.Build(os.path.basename(OPTIONS.program), OPTIONS.program)
 
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
     def main_window_painted(self, name=None):
         """A screenshot of the main window once its logo's frame shows at layout_dpi."""
         def framed():
@@ -1510,9 +1542,9 @@ class PlantedLibraryTest(ProgramTest):
             shutil.copyfile(planted, os.path.join(cls.folder, name))
         cls.ask = build_windows_tool("ask_as_a_reader.c", cls.tools, "-municode")
         cls.load_by_name = build_windows_tool("load_by_name.c", cls.folder, "-municode")
-        cls.display = harness.Display(*screen_size())
-        cls.build = harness.Build("countdown.exe", program, OPTIONS.wine_prefix)
-        cls.build.prepare(cls.display)
+        # The run's display and Wine server, which the session has made ready.
+        cls.display, _ = Session.get()
+        cls.build = harness.Build("countdown.exe", program, OPTIONS.wine_prefix, OPTIONS.dpi)
         overrides = cls.build.env(cls.display)["WINEDLLOVERRIDES"]
         names = ",".join(name[:-len(".dll")] for name in cls.names)
         cls.native_first = {"WINEDLLOVERRIDES": f"{overrides};{names}=n,b"}
@@ -1615,16 +1647,8 @@ class NoDisplayTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        # A display only for Wine's own services, which the suite starts once.
-        cls.display = harness.Display(*screen_size())
-        cls.build = harness.Build(os.path.basename(OPTIONS.program), OPTIONS.program,
-                                  OPTIONS.wine_prefix)
-        cls.build.prepare(cls.display)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.build.finish(cls.display)
-        cls.display.close()
+        # The run's display, only for Wine's own services, which the session starts.
+        cls.display, cls.build = Session.get()
 
     def run_on(self, display, env=None):
         """The program's exit status, its standard error's lines and the core files
