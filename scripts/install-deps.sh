@@ -44,7 +44,7 @@ COUNTDOWN_WINE_PACKAGES=(wine wine64)
 # (mutter) and KDE (kwin) with XWayland and Qt's Wayland platform; the desktop's
 # validators and man-db's man and lexgrog for what the install lays out.
 COUNTDOWN_E2E_PACKAGES=(
-    xvfb xdotool x11-utils x11-xserver-utils imagemagick tesseract-ocr faketime icoutils tzdata
+    xvfb xdotool x11-utils x11-xserver-utils tesseract-ocr faketime icoutils tzdata
     dbus-x11 dbus-daemon dbus-bin at-spi2-core python3-pyatspi
     orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins
     xfwm4 mutter kwin-wayland xwayland qt6-wayland
