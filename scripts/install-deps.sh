@@ -1,13 +1,15 @@
 # Installs the Debian packages that building and testing need, when any is missing.
 # Sourced by ./test, ./run and ./benchmark; call install_deps with the list of packages.
 
-# Packages that building both programs needs; ccache lets the presets share
-# what they compile alike.
+# Packages that building the Linux program and its tests needs; ccache lets the
+# presets share what they compile alike.
 COUNTDOWN_BUILD_PACKAGES=(
     cmake ninja-build ccache g++ pkg-config libgtest-dev libgmock-dev
-    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     qt6-base-dev libxcb1-dev libfontconfig-dev
 )
+
+# And what building the Windows program needs besides: the cross compiler.
+COUNTDOWN_WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 
 # Fonts that stand in for the Windows fonts the windows ask for: every package the
 # Qt backend's table of stand-ins names outside its comments, one entry a line.
