@@ -28,9 +28,12 @@ fi
 # dependencies, python3 to take the maker's owner and umask out of them, wixl for
 # the Windows installer) and checking them; hardening-check (devscripts) reads
 # what hardening the Linux program carries; diffoscope says what differs inside
-# two makings that should be the same; msitools reads the installer.
+# two makings that should be the same; msitools reads the installer; the
+# desktop's validators and man-db's man and lexgrog check what the install lays
+# out (in the release, and in the linux preset's tests).
 COUNTDOWN_RELEASE_PACKAGES=(
     dpkg-dev file python3 wixl lintian devscripts diffoscope-minimal msitools
+    desktop-file-utils appstream man-db
 )
 
 # Running the Windows program on Linux.
@@ -43,14 +46,12 @@ COUNTDOWN_WINE_PACKAGES=(wine wine64)
 # the accessibility bus and pyatspi, to read the program as a screen reader does;
 # Orca, the screen reader people run, speaking through speech-dispatcher and
 # espeak-ng; a real window manager (xfwm4), and the Wayland compositors of GNOME
-# (mutter) and KDE (kwin) with XWayland and Qt's Wayland platform; the desktop's
-# validators and man-db's man and lexgrog for what the install lays out.
+# (mutter) and KDE (kwin) with XWayland and Qt's Wayland platform.
 COUNTDOWN_E2E_PACKAGES=(
     xvfb xdotool x11-utils x11-xserver-utils tesseract-ocr faketime icoutils tzdata
     dbus-x11 dbus-daemon dbus-bin at-spi2-core python3-pyatspi
     orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins
     xfwm4 mutter kwin-wayland xwayland qt6-wayland
-    desktop-file-utils appstream man-db
     python3 python3-pil python3-xlib
 )
 
