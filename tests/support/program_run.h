@@ -7,6 +7,9 @@
 
 namespace testsupport {
 
+// The main window's logo, which opens the about window: a client point at 96 DPI.
+inline constexpr forms::Point kForm1Logo{410, 180};
+
 // A program on the recording backend whose clock reads a fixed date.
 struct ProgramRun {
     explicit ProgramRun(std::string date = "10-10-1998", int dpi = 96,

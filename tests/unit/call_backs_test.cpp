@@ -12,11 +12,10 @@
 
 namespace {
 
+using testsupport::kForm1Logo;
 using testsupport::Monitor;
 using testsupport::ProgramRun;
 using testsupport::RecordingBackend;
-
-constexpr forms::Point kForm1Logo{410, 180};  // client point at 96 DPI
 
 long Count(const std::vector<std::string>& log, const std::string& entry) {
     return std::ranges::count(log, entry);

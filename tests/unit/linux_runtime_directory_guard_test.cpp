@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/linux_start/runtime_directory_guard.h"
+#include "tests/support/heard_qt_messages.h"
 
 namespace {
 
@@ -74,34 +75,24 @@ private:
     std::string path_;
 };
 
-QStringList* heard = nullptr;
-
-void Hear(QtMsgType, const QMessageLogContext&, const QString& text) {
-    heard->append(text);
-}
-
 TEST(RuntimeDirectoryGuard, WithoutARuntimeDirectoryQtMakesNoneAndWhatItSaysIsDropped) {
     Environment environment;
     TempFolder temp;
     environment.Set("XDG_RUNTIME_DIR", nullptr);
     environment.Set("TMPDIR", temp.Path().c_str());
-    QStringList messages;
-    heard = &messages;
-    const QtMessageHandler before = qInstallMessageHandler(&Hear);
     {
+        const testsupport::HeardQtMessages heard;
         const RuntimeDirectoryGuard guard;
         // What Qt 6.4 asks while QApplication starts.
         EXPECT_TRUE(
             QStandardPaths::locate(QStandardPaths::RuntimeLocation, "flatpak-info").isEmpty());
-        EXPECT_FALSE(messages.isEmpty());
-        for (const QString& message : messages) {
+        EXPECT_FALSE(heard.Messages().isEmpty());
+        for (const QString& message : heard.Messages()) {
             EXPECT_TRUE(guard.Caused(message)) << message.toStdString();
         }
         EXPECT_FALSE(guard.Caused("QStandardPaths: wrong permissions on runtime directory /run"));
         EXPECT_FALSE(guard.Caused("qt.qpa.xcb: could not connect to display"));
     }
-    qInstallMessageHandler(before);
-    heard = nullptr;
     EXPECT_TRUE(temp.Empty());
     EXPECT_EQ(Variable("TMPDIR"), temp.Path());
 }

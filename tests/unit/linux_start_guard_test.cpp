@@ -6,31 +6,22 @@
 #include <optional>
 
 #include "platform/linux_start/start_guard.h"
+#include "tests/support/heard_qt_messages.h"
 
 namespace {
 
 using platform::linux_start::StartGuard;
 
-QStringList* heard = nullptr;
-
-void Hear(QtMsgType, const QMessageLogContext&, const QString& text) {
-    heard->append(text);
-}
-
 TEST(StartGuard, HoldsQtsMessagesUntilQtHasStarted) {
-    QStringList messages;
-    heard = &messages;
-    const QtMessageHandler before = qInstallMessageHandler(&Hear);
+    const testsupport::HeardQtMessages heard;
     std::optional<StartGuard> guard(std::in_place, "countdown");
     qWarning("first");
     qInfo("second");
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(heard.Messages().isEmpty());
     guard.reset();
-    EXPECT_EQ(messages, (QStringList{"first", "second"}));
+    EXPECT_EQ(heard.Messages(), (QStringList{"first", "second"}));
     qWarning("after");
-    EXPECT_EQ(messages.size(), 3);
-    qInstallMessageHandler(before);
-    heard = nullptr;
+    EXPECT_EQ(heard.Messages().size(), 3);
 }
 
 }  // namespace

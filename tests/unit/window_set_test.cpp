@@ -15,10 +15,9 @@
 namespace {
 
 using forms::WindowToStandOver;
+using testsupport::kForm1Logo;
 using testsupport::ProgramRun;
 using testsupport::RecordingBackend;
-
-constexpr forms::Point kForm1Logo{410, 180};  // client point at 96 DPI
 
 class StandsOver : public testing::Test {
 protected:

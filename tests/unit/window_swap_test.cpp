@@ -11,12 +11,12 @@
 
 namespace {
 
+using testsupport::kForm1Logo;
 using testsupport::ProgramEnded;
 using testsupport::ProgramRun;
 using testsupport::RecordingBackend;
 
 // Client points at 96 DPI.
-constexpr forms::Point kForm1Logo{410, 180};
 constexpr forms::Point kForm1Button{440, 8};
 constexpr forms::Point kForm2Bare{430, 200};
 
