@@ -235,8 +235,8 @@ class Display:
 
     def windows_named(self, caption, visible_only=True):
         """The windows whose name is caption (viewable ones only, unless told), found
-        as xdotool's search --name finds them: any case, each level of the tree
-        before the next, from the bottom of the stack up."""
+        as xdotool's search --name finds them: in any case, and in its order (a
+        window's children from the bottom of the stack up, then each child's own)."""
         from Xlib import X, Xatom, error
         connection = self.connection
         utf8_name = connection.intern_atom("_NET_WM_NAME")
