@@ -228,6 +228,8 @@ class ProgramTest(unittest.TestCase):
         self.click_in(about, point)
         self.display.wait_visible(MAIN_CAPTION)
         self.display.wait_hidden(ABOUT_CAPTION)
+        # Shown again is not yet painted again: it is black for a moment, as at first.
+        harness.wait_for(lambda: self.painted(self.main), 10, what="the main window's paint")
 
     def assert_stays(self, caption_visible, caption_hidden):
         time.sleep(QUIET)
