@@ -14,8 +14,11 @@ here each comes from what it stands for:
 - the package code is one of the product code and the SHA-256 of everything
   else in the package, so that two packages with the same code are the same.
 wixl reads no SOURCE_DATE_EPOCH: the times it writes into the summary
-information (created, last saved) become SOURCE_DATE_EPOCH afterwards, and
-countdown.exe goes into the cabinet carrying that time as its own.
+information (created, last saved) become SOURCE_DATE_EPOCH afterwards, and so do
+the times of the files in the cabinet, which wixl reads with statx() (the file
+system's, or faketime's clock where faketime fakes statx(), as Debian 13's does):
+the package depends on no file's time, and the files wixl packs carry the time
+they were copied for it.
 """
 
 import argparse
@@ -29,11 +32,11 @@ import tempfile
 import uuid
 import xml.etree.ElementTree as ElementTree
 
+import msi_cabinet
 import msi_summary
 
 WIX = "{http://schemas.microsoft.com/wix/2006/wi}"
 NO_PACKAGE_CODE = uuid.UUID(int=0)
-DOS_EPOCH = 315532800  # 1980-01-01 00:00:00 UTC
 
 
 def upgrade_code(source):
@@ -68,9 +71,13 @@ def check_file_version(version):
 
 
 def check_time(seconds):
-    # The cabinet keeps a file's time as an MS-DOS date, which starts in 1980.
-    if seconds < DOS_EPOCH:
-        raise SystemExit(f"SOURCE_DATE_EPOCH {seconds}: before 1980, which an MSI cannot hold")
+    # The cabinet keeps a file's time as an MS-DOS date, which starts in 1980 and
+    # ends in 2107.
+    try:
+        msi_cabinet.dos_time(seconds)
+    except ValueError:
+        raise SystemExit(f"SOURCE_DATE_EPOCH {seconds}: outside 1980-2107, which an MSI's "
+                         "cabinet cannot hold") from None
 
 
 def set_file_version(msibuild, package, version):
@@ -89,10 +96,8 @@ def make(args):
     check_time(args.source_date_epoch)
     product = product_code(upgrade_code(args.source), args.version)
     with tempfile.TemporaryDirectory(prefix="countdown-msi-") as stage:
-        # wixl takes the files' times into the cabinet.
         for source, name in [(args.program, "countdown.exe"), (args.icon, "countdown.ico")]:
             shutil.copyfile(source, os.path.join(stage, name))
-            os.utime(os.path.join(stage, name), (args.source_date_epoch, args.source_date_epoch))
         built = os.path.join(stage, "countdown.msi")
         defines = {
             "ProductCode": str(product).upper(),
@@ -118,10 +123,12 @@ def make(args):
         set_file_version(args.msibuild, built, args.file_version)
         with open(built, "rb") as package:
             data = bytearray(package.read())
+    msi_cabinet.set_file_times(data, args.source_date_epoch)
     summary = msi_summary.SummaryInformation(data)
     summary.set_time(msi_summary.CREATED, args.source_date_epoch)
     summary.set_time(msi_summary.LAST_SAVED, args.source_date_epoch)
-    # The package's content is all its bytes but the package code's.
+    # The package's content is all its bytes but the package code's (the cabinet's
+    # times among them, now SOURCE_DATE_EPOCH's).
     summary.set_package_code(NO_PACKAGE_CODE)
     summary.set_package_code(uuid.uuid5(product, hashlib.sha256(data).hexdigest()))
     partial = args.output + ".part"

@@ -1,4 +1,5 @@
-"""The summary information of an MSI file, read and changed in place.
+"""The summary information of an MSI file, read and changed in place; and where
+any stream of it lies (see msi_cabinet.py).
 
 An MSI is a compound file (the structured storage of COM); its summary
 information is the stream "\\x05SummaryInformation", a property set. wixl writes
@@ -72,13 +73,14 @@ class CompoundFile:
             start = table[start]
         return sectors
 
-    def stream_pieces(self, name):
-        """[(offset, length)] of the file's bytes that hold the stream, in order."""
+    def streams(self):
+        """{name: [(offset, length)]} of every stream: the file's bytes that hold it,
+        in order. (An MSI's tables and its cabinets and other files are streams of
+        names in its own encoding; the summary information's is plain.)"""
+        streams = {}
         for entry in self.entries:
             length = struct.unpack_from("<H", entry, 64)[0]
             if entry[66] != STREAM or length < 2:
-                continue
-            if entry[:length - 2].decode("utf-16-le") != name:
                 continue
             start, size = struct.unpack_from("<II", entry, 116)
             if size >= self.mini_cutoff:
@@ -86,8 +88,15 @@ class CompoundFile:
             else:
                 pieces = [self.mini_offset(m * self.mini_sector_size)
                           for m in self.chain(start, self.mini_fat)]
-            return trim(pieces, size)
-        raise ValueError(f"no stream {name!r}")
+            streams[entry[:length - 2].decode("utf-16-le", "surrogatepass")] = trim(pieces, size)
+        return streams
+
+    def stream_pieces(self, name):
+        """[(offset, length)] of the file's bytes that hold the stream, in order."""
+        pieces = self.streams().get(name)
+        if pieces is None:
+            raise ValueError(f"no stream {name!r}")
+        return pieces
 
     def mini_offset(self, at):
         """(file offset, length) of the mini sector that starts at `at` in the mini stream."""
@@ -103,6 +112,22 @@ def trim(pieces, size):
         trimmed.append((offset, min(length, size)))
         size -= length
     return trimmed
+
+
+def read_pieces(data, pieces):
+    """The bytes of a stream that lies in data's pieces."""
+    return b"".join(data[offset:offset + length] for offset, length in pieces)
+
+
+def write_pieces(data, pieces, at, value):
+    """Writes value at offset `at` of the stream that lies in data's pieces."""
+    start = 0
+    for offset, length in pieces:
+        overlap_from, overlap_to = max(at, start), min(at + len(value), start + length)
+        if overlap_from < overlap_to:
+            data[offset + overlap_from - start:offset + overlap_to - start] = \
+                value[overlap_from - at:overlap_to - at]
+        start += length
 
 
 class SummaryInformation:
@@ -121,17 +146,11 @@ class SummaryInformation:
             self.properties[identifier] = section + offset
 
     def stream(self):
-        return b"".join(self.data[offset:offset + length] for offset, length in self.pieces)
+        return read_pieces(self.data, self.pieces)
 
     def write(self, at, value):
         """Writes value at offset `at` of the stream, across its pieces."""
-        start = 0
-        for offset, length in self.pieces:
-            overlap_from, overlap_to = max(at, start), min(at + len(value), start + length)
-            if overlap_from < overlap_to:
-                self.data[offset + overlap_from - start:offset + overlap_to - start] = \
-                    value[overlap_from - at:overlap_to - at]
-            start += length
+        write_pieces(self.data, self.pieces, at, value)
 
     def typed(self, identifier, expected):
         at = self.properties.get(identifier)

@@ -21,6 +21,7 @@ import subprocess
 import sys
 import tarfile
 import tempfile
+import time
 import unittest
 import zipfile
 
@@ -152,6 +153,55 @@ def packaged_linux_program():
     return packaged_file("./usr/bin/countdown")
 
 
+def linked_libraries():
+    """{soname: path} of the libraries the packaged program links (its ELF NEEDED
+    entries, which dpkg-shlibdeps reads), where the dynamic linker finds them here."""
+    with tempfile.TemporaryDirectory() as root:
+        subprocess.run(["dpkg-deb", "-x", in_dist(deb_name()), root], check=True)
+        program = os.path.join(root, "usr", "bin", "countdown")
+        dynamic = subprocess.run(["readelf", "--dynamic", "--wide", program], capture_output=True,
+                                 text=True, check=True).stdout
+        needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^]]+)\]", dynamic)
+        loaded = subprocess.run(["ldd", program], capture_output=True, text=True,
+                                check=True).stdout
+    found = dict(re.findall(r"^\s*(\S+) => (/\S+)", loaded, re.MULTILINE))
+    missing = [soname for soname in needed if soname not in found]
+    if missing:
+        raise AssertionError(f"the dynamic linker finds no {', '.join(missing)}:\n{loaded}")
+    return {soname: found[soname] for soname in needed}
+
+
+def library_package(path):
+    """The package that owns the library at PATH, as dpkg says. dpkg knows each file
+    by the path its package ships it at, which on a merged /usr may be the other
+    side of the /lib -> /usr/lib link than the dynamic linker's (Debian 12 ships libc6
+    in /lib, Debian 13 in /usr/lib), or the file the soname's link points to."""
+    candidates = []
+    for name in (path, os.path.realpath(path)):
+        other = name[len("/usr"):] if name.startswith("/usr/") else "/usr" + name
+        candidates += [name, other]
+    for candidate in candidates:
+        search = subprocess.run(["dpkg-query", "--search", candidate], capture_output=True,
+                                text=True)
+        owners = [line.rsplit(": ", 1)[0] for line in search.stdout.splitlines()
+                  if search.returncode == 0 and not line.startswith("diversion ")]
+        if owners:
+            # "package:architecture: path"; a path several packages share lists
+            # them all, comma-separated, which a library's never is.
+            if len(owners) != 1 or "," in owners[0]:
+                raise AssertionError(f"{candidate} is owned by {owners}, not by one package")
+            return owners[0].split(":")[0]
+    raise AssertionError(f"no package owns {path} ({', '.join(candidates)}), says dpkg")
+
+
+def data_tar(deb):
+    """The .deb's data.tar.*, as it holds it."""
+    for name, _, _, _, _, data in ar_members(deb):
+        if name.startswith("data.tar"):
+            return data
+    raise AssertionError(f"{deb} holds no data.tar")
+
+
 def ar_members(path):
     """(name, time, uid, gid, mode, data) of each member of an ar archive."""
     with open(path, "rb") as archive:
@@ -185,21 +235,67 @@ def packaged_files():
                            tar.extractfile(member).read())
 
 
+def file_system(path):
+    """The type of the file system PATH is on, as stat(1) names it ("tmpfs", "ext2/ext3")."""
+    return subprocess.run(["stat", "--file-system", "--format=%T", path], capture_output=True,
+                          text=True, check=True).stdout.strip()
+
+
+def cabinet_file_times(msi):
+    """{name: DOS (date, time)} of each file in the cabinets an MSI holds."""
+    streams = subprocess.run(["msiinfo", "streams", msi], capture_output=True, text=True,
+                             check=True).stdout.split()
+    times = {}
+    for stream in streams:
+        data = subprocess.run(["msiinfo", "extract", msi, stream], capture_output=True,
+                              check=True).stdout
+        if not data.startswith(b"MSCF"):
+            continue
+        (first_file,) = struct.unpack_from("<I", data, 16)
+        (files,) = struct.unpack_from("<H", data, 28)
+        at = first_file
+        for _ in range(files):
+            # size, offset in the folder, folder, date, time, attributes, name
+            date, time_of_day = struct.unpack_from("<HH", data, at + 10)
+            name_end = data.index(b"\0", at + 16)
+            times[data[at + 16:name_end].decode("ascii")] = (date, time_of_day)
+            at = name_end + 1
+    if not times:
+        raise AssertionError(f"{msi} holds no cabinet")
+    return times
+
+
 class ReproduciblePackagesTest(unittest.TestCase):
     """Every file in dist/ made again from the same build, elsewhere and otherwise: in
-    other folders, a year later, in another time zone and locale, with a umask that
-    gives nobody else anything. It must be the same, byte for byte; where it is not,
-    diffoscope says what differs inside."""
+    other folders on another kind of file system (a tmpfs, whose folders list their
+    files in another order than the disk's and are of other sizes), a year later, in
+    another time zone and locale, with a umask that gives nobody else anything. It must
+    be the same, byte for byte; where it is not, diffoscope says what differs inside."""
 
     @classmethod
     def setUpClass(cls):
         if not OPTIONS.release_build or not os.path.exists(
                 os.path.join(OPTIONS.release_build, "CPackConfig.cmake")):
             raise unittest.SkipTest(f"no release build at {OPTIONS.release_build}")
-        cls.scratch = tempfile.mkdtemp(prefix="countdown-second-packaging-")
+        # The release packs in its build tree, on the disk; this packing, on a tmpfs
+        # (/dev/shm is one on every Linux), or on the disk where the build tree is a
+        # tmpfs.
+        cls.first_file_system = file_system(OPTIONS.release_build)
+        elsewhere = "/var/tmp" if cls.first_file_system == "tmpfs" else "/dev/shm"
+        cls.scratch = tempfile.mkdtemp(prefix="countdown-second-packaging-", dir=elsewhere)
+        cls.second_file_system = file_system(cls.scratch)
         cls.again = os.path.join(cls.scratch, "dist")
         environment = dict(os.environ, TZ="Pacific/Kiritimati", LC_ALL="C", LANG="C")
         environment.pop("SOURCE_DATE_EPOCH", None)
+        # faketime shifts the times that stat() and statx() give as well, unless
+        # NO_FAKE_STAT is set; nothing the release makes may follow them. (Debian 13's
+        # libfaketime fakes statx(), which GLib's programs, wixl among them, and
+        # coreutils read the times of files with. Debian 12's 0.9.10 has no hook for
+        # statx(), and no setting gives it one: there, that the cabinet's times do not
+        # follow the files' is shown by test_every_time_inside_the_packages_is_the_commits:
+        # the files make_msi.py hands wixl carry the time they were copied at, not the
+        # commit's.)
+        environment.pop("NO_FAKE_STAT", None)
         subprocess.run(["faketime", "-f", "+400d", "cpack",
                         "--config", os.path.join(OPTIONS.release_build, "CPackConfig.cmake"),
                         "-B", os.path.join(cls.scratch, "packaging"),
@@ -217,6 +313,12 @@ class ReproduciblePackagesTest(unittest.TestCase):
         run = subprocess.run(["diffoscope", "--no-progress", first, second],
                              capture_output=True, text=True)
         return run.stdout[-20000:] + run.stderr[-2000:]
+
+    def test_the_second_packing_is_on_another_kind_of_file_system(self):
+        self.assertNotEqual(self.second_file_system, self.first_file_system,
+                            f"{self.scratch} and {OPTIONS.release_build} are both on a "
+                            f"{self.first_file_system}")
+        self.assertIn("tmpfs", (self.first_file_system, self.second_file_system))
 
     def test_every_file_made_again_elsewhere_and_otherwise_is_the_same(self):
         self.assertEqual(sorted(os.listdir(self.again)), sorted(os.listdir(OPTIONS.dist)))
@@ -244,6 +346,21 @@ class ReproduciblePackagesTest(unittest.TestCase):
                 with tarfile.open(fileobj=io.BytesIO(data)) as tar:
                     for member in tar.getmembers():
                         self.assertEqual((member.name, member.mtime), (member.name, epoch))
+        # The cabinet in the MSI: DOS times, in UTC, to two seconds, whatever time the
+        # files that wixl packed carried.
+        commit = time.gmtime(epoch)
+        dos = ((commit.tm_year - 1980) << 9 | commit.tm_mon << 5 | commit.tm_mday,
+               commit.tm_hour << 11 | commit.tm_min << 5 | commit.tm_sec // 2)
+        for name, stamp in cabinet_file_times(in_dist(msi_name())).items():
+            self.assertEqual(stamp, dos, f"{msi_name()}: {name}: not the time of the commit")
+
+    def test_the_zips_files_are_in_the_order_of_their_names(self):
+        # Not the order the folder they were packed from lists them in.
+        with zipfile.ZipFile(in_dist(zip_name())) as archive:
+            names = [entry.filename for entry in archive.infolist()]
+            self.assertEqual(names, sorted(names))
+            offsets = [entry.header_offset for entry in archive.infolist()]
+            self.assertEqual(offsets, sorted(offsets))
 
     def test_nothing_says_who_made_them_or_where(self):
         with zipfile.ZipFile(in_dist(zip_name())) as archive:
@@ -273,6 +390,10 @@ class DebTest(unittest.TestCase):
         return subprocess.run(["dpkg-deb", *args, in_dist(deb_name())], capture_output=True,
                               text=True, check=True).stdout
 
+    def field(self, name):
+        return subprocess.run(["dpkg-deb", "--field", in_dist(deb_name()), name],
+                              capture_output=True, text=True, check=True).stdout.strip()
+
     def test_names_itself_its_version_section_maintainer_and_description(self):
         info = self.dpkg_deb("--info")
         fields = dict(re.findall(r"^ ([A-Za-z-]+): (.*)$", info, re.MULTILINE))
@@ -284,16 +405,39 @@ class DebTest(unittest.TestCase):
         # The long description follows the summary, one space in.
         self.assertRegex(info, r"\n Description: .+\n  \S")
 
-    def test_depends_on_qt_widgets_and_on_the_stand_in_fonts(self):
-        info = self.dpkg_deb("--info")
-        depends = re.search(r"^ Depends: (.*)$", info, re.MULTILINE).group(1)
+    def test_depends_on_the_packages_of_the_libraries_it_links_and_on_the_stand_in_fonts(self):
+        depends = self.field("Depends")
         packages = [re.match(r"[a-z0-9.+-]+", item.strip()).group(0)
                     for item in depends.split(",")]
-        # dpkg-shlibdeps found these in the program itself.
-        for library in ["libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6"]:
-            self.assertIn(library, packages)
+        libraries = linked_libraries()
+        for soname in ["libQt6Widgets.so.6", "libQt6Gui.so.6", "libQt6Core.so.6", "libc.so.6"]:
+            self.assertIn(soname, libraries)
+        # What dpkg-shlibdeps found in the program, as this system names it (Debian 13
+        # renamed some libraries' packages, libqt6core6t64 for libqt6core6): the
+        # package that owns each library the program links.
+        owners = {soname: library_package(path) for soname, path in libraries.items()}
+        for soname, owner in sorted(owners.items()):
+            self.assertIn(owner, packages, f"{soname} is {owner}'s, which Depends does not name")
         for font in stand_in_font_packages():
             self.assertIn(font, packages)
+        # And nothing else.
+        self.assertEqual(sorted(packages),
+                         sorted(set(owners.values()) | set(stand_in_font_packages())))
+
+    def test_its_installed_size_counts_its_files_as_dpkg_does(self):
+        # dpkg-gencontrol's count (deb-substvars(5)): each regular file and symbolic
+        # link by its size, rounded up to KiB; anything else, a folder among them, as
+        # 1 KiB; a hard link once. Not the sizes the folders had where it was made.
+        expected = 0
+        with tarfile.open(fileobj=io.BytesIO(data_tar(in_dist(deb_name())))) as data:
+            for member in data.getmembers():
+                if member.isreg():
+                    expected += -(-member.size // 1024)
+                elif member.issym():
+                    expected += -(-len(os.fsencode(member.linkname)) // 1024)
+                elif not member.islnk():
+                    expected += 1
+        self.assertEqual(int(self.field("Installed-Size")), expected)
 
     def test_holds_the_program_its_desktop_files_and_debians_documents(self):
         listing = self.dpkg_deb("--contents")
