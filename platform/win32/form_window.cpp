@@ -21,6 +21,9 @@ namespace {
 // queue, as a click would be; wParam is the control's place in the design plus
 // one, or 0 for the window itself.
 constexpr UINT kDefaultActionMessage = WM_APP + 1;
+// The message, posted behind the focus events a change of focus raised, that tells
+// readers of the focus where the platform told them nothing.
+constexpr UINT kReaderFocusMessage = WM_APP + 2;
 
 DWORD WinEventOf(forms::ReaderEventKind kind) {
     switch (kind) {
@@ -190,6 +193,7 @@ void FormWindow::PlaceFocus(forms::FocusHolder holder) {
                                                                  : nullptr;
     // Setting the focus where it already is would report it again.
     if (target != nullptr && GetFocus() != target) {
+        focusHeard_ = nullptr;  // what the platform raises now is of this change
         SetFocus(target);
     }
 }
@@ -199,9 +203,32 @@ bool FormWindow::ReadersListen() const {
 }
 
 void FormWindow::NotifyReaders(const forms::ReaderEvent& event) {
+    if (event.kind == forms::ReaderEventKind::Focus) {
+        // The platform's own focus events reach the watch through the queue, so
+        // the answer whether it raised one waits behind them. One check answers
+        // for every change before it.
+        if (!focusCheckPosted_) {
+            if (!PostMessageW(window_.Get(), kReaderFocusMessage, 0, 0)) {
+                throw Win32Error("PostMessageW", GetLastError());
+            }
+            focusCheckPosted_ = true;
+        }
+        return;
+    }
     // Children are numbered from 1 in reading order; CHILDID_SELF is the window.
     const LONG child = ChildIdOf(event.target);
     NotifyWinEvent(WinEventOf(event.kind), window_.Get(), OBJID_CLIENT, child);
+}
+
+void FormWindow::TellReadersOfFocus() {
+    const HWND focus = GetFocus();
+    if (focus == nullptr || GetAncestor(focus, GA_ROOT) != window_.Get() || focus == focusHeard_) {
+        return;  // gone elsewhere since, or the platform said it: once is enough
+    }
+    // Named as Windows names it, the window that holds the keyboard (the native
+    // button's, not the engine's child for it): a reader hears the focus from the
+    // same object whichever raised it, and finds it where GetFocus says.
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, focus, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void FormWindow::PostDefaultAction(std::optional<std::size_t> control) {
@@ -222,6 +249,7 @@ LRESULT FormWindow::AccessibleObject(WPARAM flags) {
         return 0;  // no MSAA on this system: the reader gets the system's own object
     }
     if (!accessible_) {
+        services_.focusWatch.Start();
         *accessible_.Put() =
             FormAccessible::Create(form_, window_.Get(), services_.readers, services_.failure);
     }
@@ -238,6 +266,10 @@ LRESULT FormWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 LRESULT FormWindow::Translate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == services_.focusWatch.HeardMessage()) {
+        focusHeard_ = reinterpret_cast<HWND>(wParam);
+        return 0;
+    }
     switch (message) {
         case WM_ERASEBKGND:
             return 1;  // painting covers every pixel; erasing first would flicker
@@ -265,7 +297,11 @@ LRESULT FormWindow::Translate(HWND window, UINT message, WPARAM wParam, LPARAM l
             return 0;
 
         case WM_ACTIVATE:
-            // The form places the focus, so not DefWindowProc.
+            // The form places the focus, so not DefWindowProc. What the platform
+            // raises of the focus from here on is of this activation.
+            if (LOWORD(wParam) != WA_INACTIVE) {
+                focusHeard_ = nullptr;
+            }
             form_.ActivationChanged(LOWORD(wParam) != WA_INACTIVE);
             return 0;
         case WM_SETFOCUS:
@@ -296,6 +332,10 @@ LRESULT FormWindow::Translate(HWND window, UINT message, WPARAM wParam, LPARAM l
                 }
             }
             break;
+        case kReaderFocusMessage:
+            focusCheckPosted_ = false;
+            TellReadersOfFocus();
+            return 0;
         case kDefaultActionMessage:
             form_.DefaultAction(wParam == 0 ? std::nullopt
                                             : std::optional<std::size_t>(wParam - 1));

@@ -6,6 +6,7 @@
 #include "forms/form_host.h"
 #include "platform/callback_failure.h"
 #include "platform/win32/com_ptr.h"
+#include "platform/win32/focus_watch.h"
 #include "platform/win32/font_cache.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/message_target.h"
@@ -22,6 +23,7 @@ struct WindowServices {
     const PictureCache& pictures;
     CallbackFailure& failure;  // what a message's handling threw
     ReaderLibraries& readers;  // loaded when a screen reader first asks
+    FocusWatch& focusWatch;    // started then too
 };
 
 // The borderless top-level window behind one form: it translates the window's
@@ -57,6 +59,7 @@ private:
     void Paint(HWND window) const;
     void PaintInto(HDC target, HWND window) const;
     LRESULT AccessibleObject(WPARAM flags);
+    void TellReadersOfFocus();
 
     forms::Form& form_;
     WindowServices services_;
@@ -67,6 +70,10 @@ private:
     WindowHandle button_;
     // Made when a screen reader first asks; readers may hold it past the window.
     ComPtr<FormAccessible> accessible_;
+    // The window the platform last raised a focus event for since this window
+    // became active or set the focus; null for none.
+    HWND focusHeard_ = nullptr;
+    bool focusCheckPosted_ = false;
 };
 
 }  // namespace platform::win32

@@ -88,7 +88,7 @@ int Win32Backend::Ascent(const forms::Font& font) const {
 
 std::unique_ptr<forms::FormHost> Win32Backend::CreateHost(forms::Form& form) {
     return std::make_unique<FormWindow>(
-        form, WindowServices{windowClass_, fonts_, pictures_, failure_, readers_});
+        form, WindowServices{windowClass_, fonts_, pictures_, failure_, readers_, focusWatch_});
 }
 
 void Win32Backend::Run() {

@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/callback_failure.h"
 #include "platform/win32/com_apartment.h"
+#include "platform/win32/focus_watch.h"
 #include "platform/win32/font_cache.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/picture_cache.h"
@@ -48,6 +49,7 @@ private:
     MemoryDcHandle measuringDc_;
     CallbackFailure failure_;
     ReaderLibraries readers_;
+    FocusWatch focusWatch_;
     std::wstring programName_;
     int dpi_ = 0;
 };
