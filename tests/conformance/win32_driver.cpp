@@ -14,7 +14,9 @@
 #include "forms/layout.h"
 #include "forms/reader_access.h"
 #include "platform/win32/com_ptr.h"
+#include "platform/win32/focus_watch.h"
 #include "platform/win32/form_window.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/reader_access.h"
 #include "platform/win32/win32_backend.h"
 #include "tests/conformance/driver.h"
@@ -136,6 +138,12 @@ void CALLBACK Hear(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG ch
     VariantInit(&id);
     if (FAILED(AccessibleObjectFromEvent(window, static_cast<DWORD>(object),
                                          static_cast<DWORD>(child), element.Put(), &id))) {
+        // A reader hears it all the same, and finds nothing to read: it counts.
+        heard->push_back({event == EVENT_SYSTEM_ALERT        ? "alert"
+                          : event == EVENT_OBJECT_FOCUS      ? "focus"
+                          : event == EVENT_OBJECT_NAMECHANGE ? "name"
+                                                             : "description",
+                          "(no object)"});
         return;
     }
     BSTR text = nullptr;
@@ -489,6 +497,96 @@ TEST_F(Win32Readers, TheFocusedButtonIsTheFocusedChild) {
     EXPECT_EQ(reader->accDoDefaultAction(Child(ChildIdOf(ui::Form1::kCount))),
               DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(reader->get_accName(Child(99), &action), E_INVALIDARG);
+}
+
+// A focus event as a reader receives it: the window it names, and whether the
+// object found from it says it holds the focus.
+struct FocusEvent {
+    HWND window;
+    LONG object;
+    LONG child;
+    bool focused;
+};
+
+std::vector<FocusEvent>* focusEvents = nullptr;
+
+void CALLBACK HearFocus(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    if (focusEvents == nullptr) {
+        return;
+    }
+    bool focused = false;
+    platform::win32::ComPtr<IAccessible> element;
+    VARIANT id;
+    VariantInit(&id);
+    if (SUCCEEDED(AccessibleObjectFromEvent(window, static_cast<DWORD>(object),
+                                            static_cast<DWORD>(child), element.Put(), &id))) {
+        VARIANT state;
+        VariantInit(&state);
+        focused = element->get_accState(id, &state) == S_OK && state.vt == VT_I4 &&
+                  (state.lVal & STATE_SYSTEM_FOCUSED) != 0;
+    }
+    focusEvents->push_back({window, object, child, focused});
+}
+
+// Every focus event raised in the process while act runs, from the platform or
+// the program, as a reader in another process receives them.
+std::vector<FocusEvent> FocusEventsOf(const std::function<void()>& act) {
+    std::vector<FocusEvent> result;
+    focusEvents = &result;
+    {
+        const platform::win32::UniqueHandle<HWINEVENTHOOK, platform::win32::release::WinEventHook>
+            hook(SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &HearFocus,
+                                 GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT));
+        act();
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&message);
+        }
+    }
+    focusEvents = nullptr;
+    return result;
+}
+
+// Windows raises the focus event of the window SetFocus gives the keyboard to;
+// Wine 10 does too, Wine 8 only when the focus comes from another window of the
+// thread. Either way a reader hears one, of the window GetFocus names.
+TEST_F(Win32Readers, AReaderHearsTheFocusOnceFromTheWindowThatHoldsTheKeyboard) {
+    const HWND main = driver->Handle(program_.Form1());
+    const HWND button = GetWindow(main, GW_CHILD);
+    ASSERT_TRUE(MainWindowReader());  // a reader has the window
+    driver->DoReaderAction(program_.Form1(), ChildIdOf(ui::Form1::kLogo) - 1);
+    ASSERT_TRUE(program_.HasForm2());
+    const HWND aboutWindow = driver->Handle(program_.Form2());
+    ASSERT_TRUE(Win32Driver::ReaderOf(aboutWindow));
+
+    // Back from the about window: the focus comes from a hidden window.
+    const std::vector<FocusEvent> back = FocusEventsOf([&] {
+        const std::optional<std::size_t> logo =
+            forms::DescribeForReaders(program_.Form2())
+                .IndexOf(program_.Form2().ControlIndex(ui::Form2::kLogo));
+        ASSERT_TRUE(logo);
+        driver->DoReaderAction(program_.Form2(), static_cast<int>(*logo));
+    });
+    ASSERT_EQ(GetFocus(), button);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].window, button);
+    EXPECT_EQ(back[0].object, OBJID_CLIENT);
+    EXPECT_EQ(back[0].child, CHILDID_SELF);
+    EXPECT_TRUE(back[0].focused);
+
+    // Activated from another window of the thread, which held the focus.
+    platform::win32::WindowHandle other(CreateWindowExW(0, L"STATIC", L"Another window",
+                                                        WS_POPUP | WS_VISIBLE, 0, 0, 40, 40,
+                                                        nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(other);
+    SetActiveWindow(other.Get());
+    SetFocus(other.Get());
+    const std::vector<FocusEvent> fromOther = FocusEventsOf([&] { SetActiveWindow(main); });
+    other.Reset();
+    ASSERT_EQ(GetFocus(), button);
+    ASSERT_EQ(fromOther.size(), 1u);
+    EXPECT_EQ(fromOther[0].window, button);
+    EXPECT_TRUE(fromOther[0].focused);
 }
 
 TEST(Win32ReaderLifetime, AClientHoldingTheObjectPastItsWindowIsToldTheWindowIsGone) {
