@@ -339,9 +339,18 @@ void FormWindow::changeEvent(QEvent* event) {
 void FormWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     // Qt on Wayland never learns where its windows stand: the form's places hold.
-    if (!OnWayland()) {
-        ReportPosition();
+    if (OnWayland()) {
+        return;
     }
+    // Qt 6.8 moves a window that reaches a screen of another scale to its
+    // place in the new screen's units before it gives the window that screen's
+    // ratio: read with the old ratio, the place would be one the window never had.
+    // The ratio's change follows, and reports the place then.
+    if (const QScreen* on = screen();
+        on && !qFuzzyCompare(devicePixelRatioF(), on->devicePixelRatio())) {
+        return;
+    }
+    ReportPosition();
 }
 
 void FormWindow::ReportPosition() {
