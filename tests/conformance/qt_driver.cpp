@@ -339,8 +339,18 @@ Driver& TheDriver() {
 int main(int argc, char** argv) {
     // Offscreen unless told otherwise, with a screen at each scale a window may
     // move to (the first, by name, the primary); the suite also runs on X11.
+    // Qt 6.8's widgets take the device pixel ratio of their window, and an
+    // offscreen window has one only from its screen's logical DPI, as on X11: a
+    // screen's own ratio ("dpr") reaches no window there. Qt 6.4's widgets take
+    // their screen's ratio, which follows a window's move at once; its logical DPI
+    // would leave the window at its old size in the screen's pixels, where X11
+    // tells Qt the size it has on the new screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" COUNTDOWN_OFFSCREEN_SCREENS);
+#else
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" COUNTDOWN_OFFSCREEN_SCREENS_BY_RATIO);
+#endif
     }
     // As the program does: on X11 without a session bus, Qt would have one launched.
     platform::linux_start::UseSessionBusIfThereIsOne();
