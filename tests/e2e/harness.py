@@ -515,8 +515,8 @@ SCREEN_COORDINATES = 0  # AT-SPI's coordinate type for extents on the screen
 
 
 class _Listener:
-    """What a reader hears of one kind of event: the source's role and name, as
-    each event arrives."""
+    """What a reader hears of one kind of event: the source's role (an Atspi.Role)
+    and name, as each event arrives."""
 
     def __init__(self, reader, event):
         self.reader, self.event, self._heard = reader, event, []
@@ -525,7 +525,7 @@ class _Listener:
     def _hear(self, event):
         try:
             if event.detail1:
-                self._heard.append((event.source.getRoleName(), event.source.name))
+                self._heard.append((event.source.getRole(), event.source.name))
         except Exception:  # the source may be gone by the time it is read
             pass
 
@@ -582,9 +582,9 @@ class ScreenReader:
         return _Listener(self, event)
 
     def states(self, node):
+        """The node's states, as AT-SPI's constants (pyatspi.STATE_*)."""
         self._pump()
-        return {self.pyatspi.stateToString(state)
-                for state in node.getState().getStates()}
+        return set(node.getState().getStates())
 
     def children(self, node):
         self._pump()

@@ -903,14 +903,15 @@ class ScreenReaderTest(ProgramTest):
         self.assertEqual(frame.description,
                          "There are 223 days left to the premiere of VELMORA: The Ombrelith")
         children = self.reader.children(frame)
-        self.assertEqual([(child.getRoleName(), child.name) for child in children], [
-            ("push button", "X"),
-            ("label", "There are"),
-            ("label", "223"),
-            ("label", "days left to the premiere of"),
-            ("label", "VELMORA:"),
-            ("image", "About the countdown"),
-            ("label", "The Ombrelith"),
+        roles = self.reader.pyatspi
+        self.assertEqual([(child.getRole(), child.name) for child in children], [
+            (roles.ROLE_PUSH_BUTTON, "X"),
+            (roles.ROLE_LABEL, "There are"),
+            (roles.ROLE_LABEL, "223"),
+            (roles.ROLE_LABEL, "days left to the premiere of"),
+            (roles.ROLE_LABEL, "VELMORA:"),
+            (roles.ROLE_IMAGE, "About the countdown"),
+            (roles.ROLE_LABEL, "The Ombrelith"),
         ])
         self.assertEqual(children[5].description, "Opens the about window")
         # Where the reader says the count stands is where it is drawn.
@@ -955,14 +956,14 @@ class ScreenReaderTest(ProgramTest):
         notice = self.reader.frame(text)
         # The role AT-SPI readers speak as it shows, without the focus (an "alert"
         # is announced only when it takes the focus).
-        self.assertEqual(notice.getRoleName(), "notification")
+        self.assertEqual(notice.getRole(), self.reader.pyatspi.ROLE_NOTIFICATION)
         self.assertEqual(notice.description, "")
         self.assertEqual(self.names(notice), [text])
         # It appeared, which readers announce; the keyboard stayed with the main window.
-        harness.wait_for(lambda: any(role == "notification" and name == text
-                                     for role, name in shown.heard()),
+        harness.wait_for(lambda: any(role == self.reader.pyatspi.ROLE_NOTIFICATION and
+                                     name == text for role, name in shown.heard()),
                          10, what=f"the notice's showing among {shown.heard()}")
-        self.assertNotIn("focused", self.reader.states(notice))
+        self.assertNotIn(self.reader.pyatspi.STATE_FOCUSED, self.reader.states(notice))
 
 
 class OrcaTest(ProgramTest):
