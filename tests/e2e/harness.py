@@ -514,6 +514,15 @@ class Build:
 SCREEN_COORDINATES = 0  # AT-SPI's coordinate type for extents on the screen
 
 
+def atspi():
+    """AT-SPI's library, for its constants (Atspi.Role) and names: it needs no
+    bus until a reader connects through it."""
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+    return Atspi
+
+
 class _Listener:
     """What a reader hears of one kind of event: the source's role (an Atspi.Role)
     and name, as each event arrives."""
@@ -829,7 +838,9 @@ class Orca:
     given. One Orca at a time on the machine: Orca will not start beside another of
     the user's."""
 
-    SAID = re.compile(r" - SPEECH OUTPUT: '(.*)'(\{.*\})?$")
+    # The utterance, then the voice it is spoken in: Orca 43 writes the voice's
+    # settings right after the closing quote, Orca 48 after a space.
+    SAID = re.compile(r" - SPEECH OUTPUT: '(.*)'(?: ?\{.*\})?$")
     EVENT = re.compile(r" - EVENT MANAGER: [a-z-]+:[a-z:-]* for ")
 
     def __init__(self, display, bus):
@@ -864,6 +875,20 @@ class Orca:
         except BaseException:
             self.close()
             raise
+
+    @staticmethod
+    def role_name(role):
+        """The name Orca speaks for an AT-SPI role (an Atspi.Role), found as Orca
+        finds it: Orca 48 asks AT-SPI for the role's localized name; Orca 43 asks
+        ATK for that of the ATK role of the same name, and its AT-SPI (2.46) has no
+        localized names to ask."""
+        import gi
+        gi.require_version("Atk", "1.0")
+        from gi.repository import Atk
+        Atspi = atspi()
+        if hasattr(Atspi, "role_get_localized_name"):
+            return Atspi.role_get_localized_name(role)
+        return Atk.role_get_localized_name(Atk.role_for_name(Atspi.role_get_name(role)))
 
     def said(self):
         """Every utterance so far, in order."""

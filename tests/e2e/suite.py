@@ -972,9 +972,6 @@ class OrcaTest(ProgramTest):
     starts the accessibility bus and switches accessibility on, as it does on a
     desktop."""
 
-    MAIN_SPOKEN = ["Velmora: The Ombrelith Countdown frame.",
-                   "There are {} days left to the premiere of VELMORA: The Ombrelith.",
-                   "X push button.", "Ends the countdown."]
 
     @classmethod
     def setUpClass(cls):
@@ -995,8 +992,15 @@ class OrcaTest(ProgramTest):
         self.addCleanup(orca.close)
         return orca
 
+    @staticmethod
+    def role(name):
+        """What this machine's Orca calls the AT-SPI role of that name."""
+        return harness.Orca.role_name(getattr(harness.atspi().Role, name))
+
     def spoken_main_window(self, count):
-        return [line.format(count) for line in self.MAIN_SPOKEN]
+        return [f"Velmora: The Ombrelith Countdown {self.role('FRAME')}.",
+                f"There are {count} days left to the premiere of VELMORA: The Ombrelith.",
+                f"X {self.role('PUSH_BUTTON')}.", "Ends the countdown."]
 
     def test_started_before_the_program_it_speaks_the_window_its_count_and_the_button(self):
         orca = self.start_orca()
@@ -1022,7 +1026,8 @@ class OrcaTest(ProgramTest):
         orca = self.start_orca()
         mark = orca.mark()
         self.start("05-21-1999")
-        said = orca.wait_said("notification Go to the theater right NOW!!", since=mark)
+        said = orca.wait_said(f"{self.role('NOTIFICATION')} Go to the theater right NOW!!",
+                              since=mark)
         # The notice shows without the focus: the main window and its button are
         # spoken as on any other day.
         self.assertEqual(said[:4], self.spoken_main_window(0))
@@ -1038,7 +1043,7 @@ class OrcaTest(ProgramTest):
         # Where Am I, the keypad's Enter, is Orca's: it speaks, and the program goes on.
         mark = orca.mark()
         self.display.key("KP_Enter")
-        orca.wait_said("X push button Ends the countdown.", since=mark)
+        orca.wait_said(f"X {self.role('PUSH_BUTTON')} Ends the countdown.", since=mark)
         time.sleep(QUIET)
         self.assertTrue(run.running())
 
