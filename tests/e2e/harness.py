@@ -39,6 +39,10 @@ NOTICE_CAPTION = "Form3"
 # stands when the user has none.
 WINE_DPI_KEYS = (r"HKCU\Control Panel\Desktop", r"HKCC\Software\Fonts")
 
+# The DPI that the running Wine session of each prefix read as it started, while the
+# suite knows it.
+_session_dpi = {}
+
 
 def wait_for(condition, timeout=10.0, interval=0.05, what="condition"):
     """Polls condition until it gives a true value, which is returned."""
@@ -487,18 +491,59 @@ class Build:
         if not os.path.exists(marker):
             subprocess.run(["wineboot", "-i"], env=self.env(display), check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
-        # Keep one wineserver for the whole suite, so each start is quick.
+        # A session left by an earlier run read a DPI that only it knows: a new one
+        # reads what the prefix holds, which "reg query" then tells.
+        self.end_session(display)
+        self.start_session(display)
+        # Set the screen's DPI on every run, so that no run inherits another's.
+        self.set_dpi(display, self.dpi)
+
+    def start_session(self, display):
+        """Starts the prefix's Wine session and learns the DPI it read. One wineserver
+        stays for the whole suite, so each start is quick. The "reg query" also starts
+        Wine's own background services now: started by the first program run, they
+        would inherit faketime's pipe and keep faketime from ending when the program
+        does."""
         subprocess.Popen(["wineserver", "-p"], env=self.env(display),
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).wait(timeout=30)
-        # Set the screen's DPI, which Wine keeps in the prefix and each program reads
-        # when it starts; on every run, so that no run inherits another's. The first
-        # "reg add" also starts Wine's own background services now: started by the
-        # first program run, they would inherit faketime's pipe and keep faketime
-        # from ending when the program does.
+        _session_dpi[self.wine_prefix] = None
+        for key in WINE_DPI_KEYS:
+            # Its answer comes through a file: the services inherit the output, and
+            # a pipe would stay open as long as they run.
+            with tempfile.TemporaryFile(mode="w+") as answer:
+                subprocess.run(["wine", "reg", "query", key, "/v", "LogPixels"],
+                               env=self.env(display), stdout=answer,
+                               stderr=subprocess.DEVNULL, timeout=120)
+                answer.seek(0)
+                found = re.search(r"LogPixels\s+REG_DWORD\s+0x([0-9a-fA-F]+)", answer.read())
+            if found:
+                # The first key that holds a value is the one Wine reads.
+                _session_dpi[self.wine_prefix] = int(found.group(1), 16)
+                break
+
+    def end_session(self, display):
+        """Ends every process of the prefix's Wine session and waits until its
+        wineserver has gone (and written the registry)."""
+        for option in ("-k", "-w"):
+            subprocess.run(["wineserver", option], env=self.env(display), check=False,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        _session_dpi.pop(self.wine_prefix, None)
+
+    def set_dpi(self, display, dpi):
+        """Sets the screen's DPI, which Wine keeps in the prefix. Wine 8 reads it as
+        each program starts, Wine 10 only as its session starts: a session that read
+        another one is ended and started again, so that the next program reads this
+        one."""
         for key in WINE_DPI_KEYS:
             subprocess.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD",
-                            "/d", str(self.dpi), "/f"], env=self.env(display), check=True,
+                            "/d", str(dpi), "/f"], env=self.env(display), check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+        if _session_dpi.get(self.wine_prefix) != dpi:
+            self.end_session(display)
+            self.start_session(display)
+            if _session_dpi[self.wine_prefix] != dpi:
+                raise RuntimeError(f"Wine's session in {self.wine_prefix} read "
+                                   f"{_session_dpi[self.wine_prefix]} DPI, not {dpi}")
 
     def run_wine(self, display, *args, check=True):
         """Runs one of Wine's own programs (reg, ...) in the build's prefix."""
@@ -507,8 +552,7 @@ class Build:
 
     def finish(self, display):
         if self.is_windows:
-            subprocess.run(["wineserver", "-k"], env=self.env(display), check=False,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.end_session(display)
 
 
 SCREEN_COORDINATES = 0  # AT-SPI's coordinate type for extents on the screen

@@ -378,18 +378,12 @@ class DpiTest(ProgramTest):
     @classmethod
     def tearDownClass(cls):
         if cls.build.is_windows:
-            cls.set_wine_dpi(cls.build.dpi)
-
-    @classmethod
-    def set_wine_dpi(cls, dpi):
-        subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
-                        "/t", "REG_DWORD", "/d", str(dpi), "/f"], env=cls.build.env(cls.display),
-                       check=True, capture_output=True, timeout=120)
+            cls.build.set_dpi(cls.display, cls.build.dpi)
 
     def assert_whole_notice_at(self, dpi, size):
         env = {}
         if self.build.is_windows:
-            self.set_wine_dpi(dpi)
+            self.build.set_dpi(self.display, dpi)
         else:
             env["QT_SCALE_FACTOR"] = str(dpi / 96)
         self.start("05-21-1999", env=env)
