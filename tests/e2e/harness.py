@@ -1029,34 +1029,55 @@ class Run:
 
     def close(self):
         """Stops the program and lets go of what it wrote to standard error."""
-        self.stop()
-        self.errors.close()
+        try:
+            self.stop()
+        finally:
+            self.errors.close()
 
     def stop(self):
         """Kills the program but lets faketime end by itself: only then does it
-        remove the shared memory that holds its clock."""
+        remove the shared memory that holds its clock. Whatever goes wrong on the
+        way, the program does not outlive the test: its whole group is killed."""
         if not self.running():
             return
-        for pid in _process_group(self.process.pid):
-            if pid != self.process.pid:
-                os.kill(pid, signal.SIGKILL)
         try:
+            for pid in _process_group(self.process.pid):
+                if pid != self.process.pid:
+                    with contextlib.suppress(ProcessLookupError):  # ended meanwhile
+                        os.kill(pid, signal.SIGKILL)
             self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            os.killpg(self.process.pid, signal.SIGKILL)
+        except BaseException as failure:
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait(timeout=10)
+            if not isinstance(failure, subprocess.TimeoutExpired):
+                raise
+
+
+def stat_fields(stat):
+    """The fields of a /proc/PID/stat after the process's name (state, ppid, pgrp,
+    ...), as bytes. The name comes in brackets, is whatever the process chose (up to
+    15 bytes, cut anywhere, even in the middle of a character) and may hold brackets
+    and spaces itself: it ends at the last ")"."""
+    return stat[stat.rindex(b")") + 1:].split()
+
+
+def _stat(pid):
+    """The fields after the name in a process's /proc/PID/stat, or None once it has
+    ended."""
+    try:
+        with open(f"/proc/{pid}/stat", "rb") as stat:
+            return stat_fields(stat.read())
+    except OSError:
+        return None
 
 
 def _process_group(group):
     members = []
     for entry in os.listdir("/proc"):
         if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as stat:
-                    fields = stat.read().rsplit(")", 1)[1].split()
-            except OSError:
-                continue
-            if int(fields[2]) == group:  # the fields after the name: state, ppid, pgrp
+            fields = _stat(entry)
+            if fields is not None and int(fields[2]) == group:  # state, ppid, pgrp
                 members.append(int(entry))
     return members
 
@@ -1068,14 +1089,14 @@ def pids_with(variable, value):
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
+        fields = _stat(entry)
         try:
-            with open(f"/proc/{entry}/stat") as stat:
-                state = stat.read().rsplit(")", 1)[1].split()[0]
             with open(f"/proc/{entry}/environ", "rb") as environ:
                 variables = environ.read().split(b"\0")
         except OSError:
             continue
-        if state != "Z" and f"{variable}={value}".encode() in variables:
+        if fields is not None and fields[0] != b"Z" and \
+                f"{variable}={value}".encode() in variables:
             found.append(int(entry))
     return found
 
