@@ -233,6 +233,24 @@ def msiexec(*args):
     return wine("msiexec", *args, "/qn", check=False).returncode
 
 
+def as_typed():
+    """windows/as_typed.c, compiled into the work folder."""
+    compiler = next(filter(shutil.which, ["x86_64-w64-mingw32-gcc-posix",
+                                          "x86_64-w64-mingw32-gcc"]))
+    output = os.path.join(OPTIONS.work, "as_typed.exe")
+    subprocess.run([compiler, "-O2", "-Wall", "-Werror", "-municode",
+                    os.path.join(HERE, "windows", "as_typed.c"), "-o", output], check=True)
+    return output
+
+
+def msiexec_as_typed(command_line):
+    """msiexec's exit status (its low byte) for a command line as a user types it at a
+    Windows prompt, /qn added. msiexec reads its own command line, quotes and all: a
+    value with a space has to be quoted after its "=", as in INSTALLDIR="C:\A B\",
+    and Wine, which quotes each of its Unix arguments whole, cannot put it so."""
+    return wine(as_typed(), f"msiexec {command_line} /qn", check=False).returncode
+
+
 def user_folder():
     users = os.path.join(prefix(), "drive_c", "users")
     found = [name for name in os.listdir(users) if name != "Public"]
@@ -616,7 +634,7 @@ class CustomFolderTest(WineTest):
     @classmethod
     def setUpClass(cls):
         cls.before = load(before_file())
-        cls.status = msiexec("/i", in_dist(msi_name()), f"INSTALLDIR={CUSTOM_FOLDER}")
+        cls.status = msiexec_as_typed(f'/i "{in_dist(msi_name())}" INSTALLDIR="{CUSTOM_FOLDER}"')
         cls.program = os.path.join(unix_path(CUSTOM_FOLDER), "countdown.exe")
         cls.installed = os.path.exists(cls.program) and sha256(read(cls.program))
         cls.entry = our_entries(registries())
