@@ -234,12 +234,14 @@ def msiexec(*args):
 
 
 def as_typed():
-    """windows/as_typed.c, compiled into the work folder."""
-    compiler = next(filter(shutil.which, ["x86_64-w64-mingw32-gcc-posix",
-                                          "x86_64-w64-mingw32-gcc"]))
+    """windows/as_typed.cpp, compiled into the work folder (linked statically: the
+    prefix has no compiler's libraries)."""
+    compiler = next(filter(shutil.which, ["x86_64-w64-mingw32-g++-posix",
+                                          "x86_64-w64-mingw32-g++"]))
     output = os.path.join(OPTIONS.work, "as_typed.exe")
-    subprocess.run([compiler, "-O2", "-Wall", "-Werror", "-municode",
-                    os.path.join(HERE, "windows", "as_typed.c"), "-o", output], check=True)
+    subprocess.run([compiler, "-std=c++20", "-O2", "-Wall", "-Wextra", "-Wpedantic", "-Werror",
+                    "-municode", "-static", os.path.join(HERE, "windows", "as_typed.cpp"),
+                    "-o", output], check=True)
     return output
 
 
