@@ -934,6 +934,36 @@ class Orca:
             return Atspi.role_get_localized_name(role)
         return Atk.role_get_localized_name(Atk.role_for_name(Atspi.role_get_name(role)))
 
+    @staticmethod
+    def spoke(said, phrases):
+        """Whether the utterances said, somewhere, speak the phrases in order and
+        nothing between them: Orca speaks what it generates for an object as one
+        utterance, and starts a new one at each pause and each change of voice in
+        it, where it ends a phrase that ends in a letter or digit with a full stop
+        (speech.py, speak). Where the pauses fall is each Orca's own."""
+        def spoken_from(start, phrase):
+            if phrase == len(phrases):
+                return True
+            if start == len(said):
+                return False
+            utterance = said[start]
+            if re.search(r"\w\.$", utterance):
+                utterance = utterance[:-1]
+            return any(utterance == " ".join(phrases[phrase:end])
+                       and spoken_from(start + 1, end)
+                       for end in range(phrase + 1, len(phrases) + 1))
+        return any(spoken_from(start, 0) for start in range(len(said)))
+
+    def wait_spoken(self, phrases, since=0, timeout=15):
+        """Waits until Orca has spoken the phrases after since, as spoke() hears
+        them; returns everything said after since."""
+        try:
+            return wait_for(lambda: self.spoke(heard := self.said_since(since), phrases)
+                            and heard, timeout, what=f"Orca to speak {phrases!r}")
+        except AssertionError as timeout_error:
+            raise AssertionError(f"{timeout_error}; it said {self.said_since(since)}; the last "
+                                 f"events it heard:\n{self.last_events()}") from None
+
     def said(self):
         """Every utterance so far, in order."""
         lines = (self.partial + self.log.read()).split("\n")

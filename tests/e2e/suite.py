@@ -996,12 +996,16 @@ class OrcaTest(ProgramTest):
                 f"There are {count} days left to the premiere of VELMORA: The Ombrelith.",
                 f"X {self.role('PUSH_BUTTON')}.", "Ends the countdown."]
 
+    def assert_spoken_main_window(self, said, count):
+        expected = self.spoken_main_window(count)
+        self.assertEqual(said[:len(expected)], expected)
+
     def test_started_before_the_program_it_speaks_the_window_its_count_and_the_button(self):
         orca = self.start_orca()
         mark = orca.mark()
         self.start("10-10-1998")
         said = orca.wait_said("Ends the countdown.", since=mark)
-        self.assertEqual(said[:4], self.spoken_main_window(223))
+        self.assert_spoken_main_window(said, 223)
 
     def test_joined_only_after_its_window_became_active_it_is_spoken_all_the_same(self):
         # On a loaded desktop the program may join the reader only once its window
@@ -1014,17 +1018,19 @@ class OrcaTest(ProgramTest):
                              what="the keyboard in the main window")
             self.assertEqual(orca.said_since(mark), [])
         said = orca.wait_said("Ends the countdown.", since=mark)
-        self.assertEqual(said[:4], self.spoken_main_window(223))
+        self.assert_spoken_main_window(said, 223)
 
     def test_on_the_premiere_day_it_speaks_the_notice_as_it_appears(self):
         orca = self.start_orca()
         mark = orca.mark()
         self.start("05-21-1999")
-        said = orca.wait_said(f"{self.role('NOTIFICATION')} Go to the theater right NOW!!",
-                              since=mark)
+        # Its role, then its text: Orca 43 speaks them as one, Orca 48 as two
+        # messages (default.py, on_showing_changed).
+        said = orca.wait_spoken([self.role("NOTIFICATION"), "Go to the theater right NOW!!"],
+                                since=mark)
         # The notice shows without the focus: the main window and its button are
         # spoken as on any other day.
-        self.assertEqual(said[:4], self.spoken_main_window(0))
+        self.assert_spoken_main_window(said, 0)
 
     def test_started_after_the_program_it_finds_it_and_where_am_i_leaves_it_running(self):
         run = self.start("10-10-1998")
@@ -1033,11 +1039,12 @@ class OrcaTest(ProgramTest):
         # The program joins the reader once the reader has started: the window it
         # is in is spoken as it would be had the reader been there first.
         said = orca.wait_said("Ends the countdown.", since=mark)
-        self.assertEqual(said[:4], self.spoken_main_window(223))
+        self.assert_spoken_main_window(said, 223)
         # Where Am I, the keypad's Enter, is Orca's: it speaks, and the program goes on.
+        # Orca 48 speaks the button and its description apart, at the pause between.
         mark = orca.mark()
         self.display.key("KP_Enter")
-        orca.wait_said(f"X {self.role('PUSH_BUTTON')} Ends the countdown.", since=mark)
+        orca.wait_spoken([f"X {self.role('PUSH_BUTTON')}", "Ends the countdown"], since=mark)
         time.sleep(QUIET)
         self.assertTrue(run.running())
 
