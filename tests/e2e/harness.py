@@ -8,6 +8,7 @@ anything. xrandr describes a screen of several monitors, as a desktop's display 
 
 import collections
 import contextlib
+import functools
 import os
 import random
 import re
@@ -387,8 +388,10 @@ class Display:
     def focus(self, window):
         self.run("xdotool", "windowfocus", "--sync", str(window), check=False)
 
-    def key(self, name):
-        self.run("xdotool", "key", name)
+    def key(self, *names):
+        """Presses and releases each key in turn, as fast as a hand presses a key
+        twice: a reader takes two of the same for a double press."""
+        self.run("xdotool", "key", *names)
 
     def send_configure_notify(self, window, width, height):
         """Sends the window a ConfigureNotify of another client's making, as any
@@ -883,8 +886,9 @@ class Orca:
     the user's."""
 
     # The utterance, then the voice it is spoken in: Orca 43 writes the voice's
-    # settings right after the closing quote, Orca 48 after a space.
-    SAID = re.compile(r" - SPEECH OUTPUT: '(.*)'(?: ?\{.*\})?$")
+    # settings right after the closing quote, Orca 48 after a space; Orca 43 writes
+    # None for what it speaks in no voice of its own (flat review's lines).
+    SAID = re.compile(r" - SPEECH OUTPUT: '(.*)'(?: ?(?:\{.*\}|None))?$")
     EVENT = re.compile(r" - EVENT MANAGER: [a-z-]+:[a-z:-]* for ")
 
     def __init__(self, display, bus):
@@ -933,6 +937,25 @@ class Orca:
         if hasattr(Atspi, "role_get_localized_name"):
             return Atspi.role_get_localized_name(role)
         return Atk.role_get_localized_name(Atk.role_for_name(Atspi.role_get_name(role)))
+
+    @staticmethod
+    @functools.cache
+    def version():
+        """The machine's Orca's version, as (major, minor)."""
+        shown = subprocess.run(["orca", "--version"], env={"PATH": os.environ["PATH"]},
+                               capture_output=True, text=True, check=True).stdout
+        return tuple(map(int, re.search(r"(\d+)\.(\d+)", shown).groups()))
+
+    @staticmethod
+    def speaks_description_of_window_activated():
+        """Whether Orca speaks a window's description as the window activates.
+        Orca 43 presents the window it moves the focus to as new, with its
+        description (speech_generator.py, _generateDescription). Orca 48 takes a
+        window that activates with no focus before it as where the focus came from
+        (default.py, locus_of_focus_changed), and speaks no description of the
+        object the focus came from (speech_generator.py,
+        _generate_accessible_description): only the window's name and role."""
+        return Orca.version() < (48, 0)
 
     @staticmethod
     def spoke(said, phrases):

@@ -992,9 +992,18 @@ class OrcaTest(ProgramTest):
         return harness.Orca.role_name(getattr(harness.atspi().Role, name))
 
     def spoken_main_window(self, count):
-        return [f"Velmora: The Ombrelith Countdown {self.role('FRAME')}.",
-                f"There are {count} days left to the premiere of VELMORA: The Ombrelith.",
-                f"X {self.role('PUSH_BUTTON')}.", "Ends the countdown."]
+        """What Orca says as the main window activates: the window, its count where
+        this Orca speaks the description of a window that activates, then the button
+        that takes the focus. Orca 48 speaks the window by its name and role alone:
+        the count, its description, it leaves to flat review (see
+        test_flat_review_reads_the_whole_window_with_its_count). With nothing after
+        them, the name and role end in no pause, and so in no full stop."""
+        window = f"Velmora: The Ombrelith Countdown {self.role('FRAME')}"
+        button = [f"X {self.role('PUSH_BUTTON')}.", "Ends the countdown."]
+        if not harness.Orca.speaks_description_of_window_activated():
+            return [window] + button
+        return [f"{window}.", f"There are {count} days left to the premiere of VELMORA: "
+                "The Ombrelith."] + button
 
     def assert_spoken_main_window(self, said, count):
         expected = self.spoken_main_window(count)
@@ -1019,6 +1028,21 @@ class OrcaTest(ProgramTest):
             self.assertEqual(orca.said_since(mark), [])
         said = orca.wait_said("Ends the countdown.", since=mark)
         self.assert_spoken_main_window(said, 223)
+
+    def test_flat_review_reads_the_whole_window_with_its_count(self):
+        # Flat review's "speak entire window", the keypad's plus pressed twice, reads
+        # the window line by line from the top, each line its objects' names: the
+        # count's labels, the button's and the logo's.
+        orca = self.start_orca()
+        mark = orca.mark()
+        self.start("10-10-1998")
+        orca.wait_said("Ends the countdown.", since=mark)
+        mark = orca.mark()
+        self.display.key("KP_Add", "KP_Add")
+        said = orca.wait_said("The Ombrelith", since=mark)
+        self.assertTrue(orca.spoke(said, ["X", "There are", "223", "days left to the premiere of",
+                                          "VELMORA:", "About the countdown", "The Ombrelith"]),
+                        said)
 
     def test_on_the_premiere_day_it_speaks_the_notice_as_it_appears(self):
         orca = self.start_orca()
