@@ -210,7 +210,11 @@ start_in() {  # start_in ROOT COMMAND: as root, with only what a login gives
     shift
     local pin=()
     [ -n "$cpus" ] && pin=(taskset -c "$cpus")
-    "${pin[@]}" chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb CI=true LANG=C.UTF-8 \
+    # Processes of its own, as on a machine of its own: what looks for a process
+    # by name in there (Orca, which will not start beside another Orca of the
+    # same user) sees none of this machine's, nor of another run's.
+    "${pin[@]}" unshare --pid --fork --mount --mount-proc="$root/proc" \
+        chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb CI=true LANG=C.UTF-8 \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
 }
 
