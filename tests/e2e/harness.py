@@ -168,11 +168,26 @@ class Display:
         self.window_manager = None
         env = self.env()
         env.update(HOME=self.wm_bus.home.name, DBUS_SESSION_BUS_ADDRESS=self.wm_bus.address)
+        # What it says goes to a file, which a failure to start shows.
+        self.wm_log = tempfile.TemporaryFile()
         self.window_manager = subprocess.Popen(
-            WINDOW_MANAGERS[name], env=env, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, start_new_session=True)
+            WINDOW_MANAGERS[name], env=env, stdout=self.wm_log, stderr=subprocess.STDOUT,
+            start_new_session=True)
+
+        def managing():
+            if self.window_manager.poll() is not None:
+                raise AssertionError(f"{name} ended with status "
+                                     f"{self.window_manager.returncode} before it managed "
+                                     f"the screen")
+            return self.active_window_supported()
+
         # xfwm4 first starts its settings daemon on the bus: slow on a loaded machine.
-        wait_for(lambda: self.active_window_supported(), 60, what=f"{name} to manage the screen")
+        try:
+            wait_for(managing, 60, what=f"{name} to manage the screen")
+        except AssertionError as failure:
+            self.wm_log.seek(0)
+            said = self.wm_log.read().decode(errors="replace")
+            raise AssertionError(f"{failure}; it said:\n{said}") from None
         self.wait_until_managing(name)
 
     def wait_until_managing(self, name):
@@ -227,6 +242,7 @@ class Display:
             self._connection.close()
         if self.window_manager:
             stop_group(self.window_manager)
+            self.wm_log.close()
         if getattr(self, "wm_bus", None):
             self.wm_bus.close()
         if self.wm_state:
