@@ -905,6 +905,8 @@ class Orca:
     # settings right after the closing quote, Orca 48 after a space; Orca 43 writes
     # None for what it speaks in no voice of its own (flat review's lines).
     SAID = re.compile(r" - SPEECH OUTPUT: '(.*)'(?: ?(?:\{.*\}|None))?$")
+    # What Orca says once it has started (messages.START_ORCA).
+    STARTED = "Screen reader on."
     EVENT = re.compile(r" - EVENT MANAGER: [a-z-]+:[a-z:-]* for ")
 
     def __init__(self, display, bus):
@@ -935,10 +937,19 @@ class Orca:
         try:
             wait_for(lambda: os.path.exists(self.log_path), 20, what="Orca's debug log")
             self.log = open(self.log_path)
-            self.wait_said("Screen reader on.", timeout=30)
+            self.started = self.wait_started(timeout=30)
         except BaseException:
             self.close()
             raise
+
+    def wait_started(self, timeout=15):
+        """Waits until Orca says it has started; returns where what it says after
+        that starts, for said_since. Orca 43 and 48 look for the active window and
+        its focus as they start and speak them right after, in the same moment
+        (orca.py, main): by the time a test reads that Orca is on, those lines may
+        be in the log already, and a mark() taken then would leave them out."""
+        said = self.wait_said(self.STARTED, timeout=timeout)
+        return said.index(self.STARTED) + 1
 
     @staticmethod
     def role_name(role):

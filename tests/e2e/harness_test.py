@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """Checks of the end-to-end harness's own reading of /proc, which every test's
 clean-up counts on: a process it cannot read would keep it from stopping the
-program it started."""
+program it started; and of Orca's debug log, where the Orca tests hear what Orca
+says from the moment it started."""
 
 import os
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -54,6 +56,39 @@ class LiveProcessTest(unittest.TestCase):
 
     def test_is_found_in_its_process_group(self):
         self.assertEqual(harness._process_group(self.process.pid), [self.process.pid])
+
+
+class OrcaStartTest(unittest.TestCase):
+    """Where what Orca says after it has started begins, read from a debug log as
+    Orca 43 writes it."""
+
+    WINDOW = ["Velmora: The Ombrelith Countdown frame.",
+              "There are 223 days left to the premiere of VELMORA: The Ombrelith.",
+              "X push button.", "Ends the countdown."]
+
+    def reading(self, utterances):
+        """An Orca, not started, that reads a log in which it has said utterances."""
+        log = tempfile.NamedTemporaryFile("w", suffix=".debug")
+        self.addCleanup(log.close)
+        for utterance in utterances:
+            log.write(f"11:44:14.902320 - SPEECH OUTPUT: '{utterance}'{{'established': False}}\n"
+                      "11:44:14.903620 - BRAILLE: Line 0\n")
+        log.flush()
+        orca = harness.Orca.__new__(harness.Orca)
+        orca.log_path = log.name
+        orca.log = open(log.name)
+        self.addCleanup(orca.log.close)
+        orca.heard, orca.partial = [], ""
+        return orca
+
+    def test_what_it_found_as_it_started_counts_though_logged_before_it_was_read(self):
+        orca = self.reading(["Welcome", harness.Orca.STARTED] + self.WINDOW)
+        self.assertEqual(orca.said_since(orca.wait_started(timeout=1)), self.WINDOW)
+
+    def test_it_has_not_started_before_it_says_so(self):
+        orca = self.reading(self.WINDOW)
+        with self.assertRaises(AssertionError):
+            orca.wait_started(timeout=0.1)
 
 
 if __name__ == "__main__":

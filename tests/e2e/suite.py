@@ -1059,10 +1059,11 @@ class OrcaTest(ProgramTest):
     def test_started_after_the_program_it_finds_it_and_where_am_i_leaves_it_running(self):
         run = self.start("10-10-1998")
         orca = self.start_orca()
-        mark = orca.mark()
-        # The program joins the reader once the reader has started: the window it
-        # is in is spoken as it would be had the reader been there first.
-        said = orca.wait_said("Ends the countdown.", since=mark)
+        # The program joins the accessibility bus as the reader starts it; the reader
+        # finds the active window and its focus as it starts, and speaks them as it
+        # would had it been there first, at once after saying it is on: heard from
+        # there, not from whenever the test read that it is on.
+        said = orca.wait_said("Ends the countdown.", since=orca.started)
         self.assert_spoken_main_window(said, 223)
         # Where Am I, the keypad's Enter, is Orca's: it speaks, and the program goes on.
         # Orca 48 speaks the button and its description apart, at the pause between.
