@@ -123,12 +123,17 @@ class Display:
         # servers take (from :0 up): one of them ending removes its socket after its
         # lock, and an Xvfb that had just taken the same number would lose its own.
         # Xvfb writes the number to the pipe once it answers; a number in use ends it.
+        # It listens on its socket in /tmp alone ("-nolisten local": no abstract
+        # socket): abstract sockets are shared by every chroot and container on the
+        # machine's network, where a display of the same number in another run, whose
+        # /tmp holds another lock, would answer this run's clients first.
         for _ in range(20):
             number = str(random.randrange(200, 30000))
             read_fd, write_fd = os.pipe()
             self.process = subprocess.Popen(
                 ["Xvfb", f":{number}", "-displayfd", str(write_fd), "-screen", "0",
-                 f"{width}x{height}x24", "-dpi", str(dpi), "-nolisten", "tcp", *extra_args],
+                 f"{width}x{height}x24", "-dpi", str(dpi), "-nolisten", "tcp", "-nolisten", "local",
+                 *extra_args],
                 pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write_fd)
             with os.fdopen(read_fd) as pipe:
