@@ -138,13 +138,40 @@ void FormWindow::CreateButton(HINSTANCE instance) {
     if (!button->showsFocusFrame) {
         SendMessageW(window_.Get(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
     }
+    // Its client object is the engine's child for it, as readers find it in the
+    // window, not the system's second X; all else the button does itself.
+    SetWindowLongPtrW(button_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(button_.Get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ButtonProcedure));
+}
+
+LRESULT CALLBACK FormWindow::ButtonProcedure(HWND button, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
+    // The class keeps the system's own procedure: only the window was subclassed.
+    const auto system = reinterpret_cast<WNDPROC>(GetClassLongPtrW(button, GCLP_WNDPROC));
+    auto* owner = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(button, GWLP_USERDATA));
+    if (owner != nullptr && message == WM_GETOBJECT &&
+        static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT) {
+        LRESULT result = 0;
+        owner->services_.failure.Guard([&] { result = owner->AccessibleObject(button, wParam); });
+        if (result != 0) {
+            return result;
+        }
+    }
+    return CallWindowProcW(system, button, message, wParam, lParam);
 }
 
 FormWindow::~FormWindow() {
+    // A reader still holding either is told the window is gone.
+    if (buttonAccessible_) {
+        buttonAccessible_->Disconnect();
+    }
     if (accessible_) {
-        accessible_->Disconnect();  // a reader still holding it is told the window is gone
+        accessible_->Disconnect();
     }
     // The form may already be half gone: let no message of the teardown reach it.
+    if (button_) {
+        SetWindowLongPtrW(button_.Get(), GWLP_USERDATA, 0);
+    }
     if (window_) {
         SetWindowLongPtrW(window_.Get(), GWLP_USERDATA, 0);
     }
@@ -215,7 +242,12 @@ void FormWindow::NotifyReaders(const forms::ReaderEvent& event) {
         }
         return;
     }
-    // Children are numbered from 1 in reading order; CHILDID_SELF is the window.
+    // The button is its own window's client object; the window's other children
+    // are numbered from 1 in reading order, and CHILDID_SELF is the window.
+    if (event.control && event.control == form_.PushButtonIndex() && button_) {
+        NotifyWinEvent(WinEventOf(event.kind), button_.Get(), OBJID_CLIENT, CHILDID_SELF);
+        return;
+    }
     const LONG child = ChildIdOf(event.target);
     NotifyWinEvent(WinEventOf(event.kind), window_.Get(), OBJID_CLIENT, child);
 }
@@ -225,9 +257,10 @@ void FormWindow::TellReadersOfFocus() {
     if (focus == nullptr || GetAncestor(focus, GA_ROOT) != window_.Get() || focus == focusHeard_) {
         return;  // gone elsewhere since, or the platform said it: once is enough
     }
-    // Named as Windows names it, the window that holds the keyboard (the native
-    // button's, not the engine's child for it): a reader hears the focus from the
-    // same object whichever raised it, and finds it where GetFocus says.
+    // Named as Windows names it, the window that holds the keyboard (the button's
+    // own window, whose object is the engine's child for it): a reader hears the
+    // focus from the same object whichever raised it, and finds it where GetFocus
+    // says.
     NotifyWinEvent(EVENT_OBJECT_FOCUS, focus, OBJID_CLIENT, CHILDID_SELF);
 }
 
@@ -244,7 +277,7 @@ bool FormWindow::ScreenReaderRunning() const {
     return SystemParametersInfoW(SPI_GETSCREENREADER, 0, &running, 0) && running;
 }
 
-LRESULT FormWindow::AccessibleObject(WPARAM flags) {
+LRESULT FormWindow::AccessibleObject(HWND window, WPARAM flags) {
     if (!services_.readers.Load()) {
         return 0;  // no MSAA on this system: the reader gets the system's own object
     }
@@ -252,8 +285,15 @@ LRESULT FormWindow::AccessibleObject(WPARAM flags) {
         services_.focusWatch.Start();
         *accessible_.Put() =
             FormAccessible::Create(form_, window_.Get(), services_.readers, services_.failure);
+        if (const std::optional<std::size_t> button = form_.PushButtonIndex(); button && button_) {
+            *buttonAccessible_.Put() =
+                FormAccessible::CreateForControl(*accessible_.Get(), button_.Get(), *button);
+        }
     }
-    return services_.readers.ResultFromObject(kIidIAccessible, flags, accessible_.Get());
+    FormAccessible* object = window == button_.Get() ? buttonAccessible_.Get() : accessible_.Get();
+    return object ? services_.readers.ResultFromObject(kIidIAccessible, flags,
+                                                       static_cast<IAccessible*>(object))
+                  : 0;
 }
 
 LRESULT FormWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -324,10 +364,10 @@ LRESULT FormWindow::Translate(HWND window, UINT message, WPARAM wParam, LPARAM l
             return 0;
 
         case WM_GETOBJECT:
-            // The client area, as the engine describes it; the frame and the
-            // button's own object stay the system's.
+            // The client area, as the engine describes it; the frame stays the
+            // system's.
             if (static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT && window_) {
-                if (const LRESULT result = AccessibleObject(wParam)) {
+                if (const LRESULT result = AccessibleObject(window, wParam)) {
                     return result;
                 }
             }

@@ -58,7 +58,11 @@ private:
     LRESULT Translate(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Paint(HWND window) const;
     void PaintInto(HDC target, HWND window) const;
-    LRESULT AccessibleObject(WPARAM flags);
+    // The client object of the window or of its button, made with both when a
+    // screen reader first asks for either; 0 where the system has no MSAA.
+    LRESULT AccessibleObject(HWND window, WPARAM flags);
+    static LRESULT CALLBACK ButtonProcedure(HWND button, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
     void TellReadersOfFocus();
 
     forms::Form& form_;
@@ -68,8 +72,9 @@ private:
     IconHandle smallIcon_;
     WindowHandle window_;
     WindowHandle button_;
-    // Made when a screen reader first asks; readers may hold it past the window.
+    // Made when a screen reader first asks; readers may hold them past the window.
     ComPtr<FormAccessible> accessible_;
+    ComPtr<FormAccessible> buttonAccessible_;
     // The window the platform last raised a focus event for since this window
     // became active or set the focus; null for none.
     HWND focusHeard_ = nullptr;

@@ -13,17 +13,9 @@ LONG ChildId(const VARIANT& child) {
     return child.vt == VT_I4 ? child.lVal : kNoChild;
 }
 
-// Children are numbered from 1 in reading order; CHILDID_SELF is the window.
-std::optional<forms::ReaderTarget> TargetOf(const VARIANT& child) {
-    const LONG id = ChildId(child);
-    if (id == CHILDID_SELF) {
-        return forms::kReaderWindow;
-    }
-    if (id < 1) {
-        return std::nullopt;
-    }
-    return forms::ReaderTarget{static_cast<std::size_t>(id) - 1};
-}
+// IOleWindow's interface id, spelt out for the same reason as IAccessible's.
+constexpr IID kIidIOleWindow = {
+    0x00000114, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 std::optional<forms::ReaderStep> StepOf(long direction) {
     switch (direction) {
@@ -69,6 +61,20 @@ void SetChildId(VARIANT* out, LONG id) {
     out->lVal = id;
 }
 
+// The object itself, as a reader names it.
+VARIANT Self() {
+    VARIANT self;
+    SetChildId(&self, CHILDID_SELF);
+    return self;
+}
+
+void SetObject(VARIANT* out, IAccessible* object) {
+    Empty(out);
+    object->AddRef();
+    out->vt = VT_DISPATCH;
+    out->pdispVal = object;
+}
+
 LONG RoleOf(forms::AccessibleRole role) {
     switch (role) {
         case forms::AccessibleRole::Window:
@@ -106,11 +112,77 @@ FormAccessible* FormAccessible::Create(forms::Form& form, HWND window,
     return new FormAccessible(form, window, libraries, failure);
 }
 
+FormAccessible* FormAccessible::CreateForControl(FormAccessible& window, HWND native,
+                                                 std::size_t control) {
+    auto* object =
+        new FormAccessible(*window.form_, window.window_, *window.libraries_, *window.failure_);
+    object->native_ = native;
+    object->control_ = control;
+    object->parent_ = &window;
+    window.controlObject_ = object;
+    return object;
+}
+
 void FormAccessible::Disconnect() {
     form_ = nullptr;
     libraries_ = nullptr;
     failure_ = nullptr;
     window_ = nullptr;
+    native_ = nullptr;
+    parent_ = nullptr;
+    controlObject_ = nullptr;
+}
+
+// Children are numbered from 1 in reading order; CHILDID_SELF is the object itself.
+std::optional<forms::ReaderTarget> FormAccessible::TargetOf(const forms::AccessibleWindow& model,
+                                                            const VARIANT& child) const {
+    const LONG id = ChildId(child);
+    if (control_) {
+        if (id != CHILDID_SELF) {
+            return std::nullopt;  // a control's object has no children
+        }
+        const std::optional<std::size_t> index = model.IndexOf(*control_);
+        return index ? std::optional<forms::ReaderTarget>(forms::ReaderTarget{index})
+                     : std::nullopt;
+    }
+    if (id == CHILDID_SELF) {
+        return forms::kReaderWindow;
+    }
+    if (id < 1 || model.Element(forms::ReaderTarget{static_cast<std::size_t>(id) - 1}) == nullptr) {
+        return std::nullopt;
+    }
+    return forms::ReaderTarget{static_cast<std::size_t>(id) - 1};
+}
+
+FormAccessible* FormAccessible::ObjectOf(const forms::AccessibleElement& element) const {
+    if (!control_ && controlObject_ != nullptr && element.control &&
+        element.control == controlObject_->control_) {
+        return controlObject_;
+    }
+    return nullptr;
+}
+
+bool FormAccessible::Name(const forms::AccessibleWindow& model, const forms::ReaderTarget& target,
+                          VARIANT* out) const {
+    if (control_) {
+        if (target == TargetOf(model, Self())) {
+            SetChildId(out, CHILDID_SELF);
+            return true;
+        }
+        if (target == forms::kReaderWindow && parent_ != nullptr) {
+            SetObject(out, parent_);
+            return true;
+        }
+        return false;  // a simple child of the window: only the window's object names it
+    }
+    if (const forms::AccessibleElement* element = model.Element(target)) {
+        if (FormAccessible* object = ObjectOf(*element)) {
+            SetObject(out, object);
+            return true;
+        }
+    }
+    SetChildId(out, ChildIdOf(target));
+    return true;
 }
 
 template <class Answer>
@@ -129,7 +201,7 @@ HRESULT FormAccessible::Ask(Answer&& answer) {
 template <class Answer>
 HRESULT FormAccessible::AskAbout(const VARIANT& child, Answer&& answer) {
     return Ask([&](const forms::AccessibleWindow& model) -> HRESULT {
-        const std::optional<forms::ReaderTarget> target = TargetOf(child);
+        const std::optional<forms::ReaderTarget> target = TargetOf(model, child);
         const forms::AccessibleElement* element = target ? model.Element(*target) : nullptr;
         if (element == nullptr) {
             return E_INVALIDARG;
@@ -147,6 +219,11 @@ HRESULT FormAccessible::QueryInterface(REFIID iid, void** object) {
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
         IsEqualIID(iid, kIidIAccessible)) {
         *object = static_cast<IAccessible*>(this);
+        AddRef();
+        return S_OK;
+    }
+    if (IsEqualIID(iid, kIidIOleWindow)) {
+        *object = static_cast<IOleWindow*>(this);
         AddRef();
         return S_OK;
     }
@@ -199,6 +276,12 @@ HRESULT FormAccessible::get_accParent(IDispatch** parent) {
     if (!form_) {
         return RPC_E_DISCONNECTED;
     }
+    if (parent_ != nullptr) {
+        // A control's parent is the window's client area, where readers found it.
+        parent_->AddRef();
+        *parent = parent_;
+        return S_OK;
+    }
     // The system's object for the window around the client area.
     return libraries_->CreateStdObject(window_, OBJID_WINDOW, IID_IDispatch,
                                        reinterpret_cast<void**>(parent));
@@ -210,7 +293,7 @@ HRESULT FormAccessible::get_accChildCount(long* count) {
     }
     *count = 0;
     return Ask([&](const forms::AccessibleWindow& model) {
-        *count = static_cast<long>(model.children.size());
+        *count = control_ ? 0 : static_cast<long>(model.children.size());
         return S_OK;
     });
 }
@@ -220,8 +303,16 @@ HRESULT FormAccessible::get_accChild(VARIANT child, IDispatch** dispatch) {
         return E_POINTER;
     }
     *dispatch = nullptr;
-    // Every child is a simple element of this object.
-    return AskAbout(child, [](const auto&, const auto&) { return S_FALSE; });
+    // A child is a simple element of this object, but for a native window's own.
+    return AskAbout(child, [&](const auto&, const forms::AccessibleElement& element) {
+        FormAccessible* object = ObjectOf(element);
+        if (object == nullptr) {
+            return S_FALSE;
+        }
+        object->AddRef();
+        *dispatch = static_cast<IAccessible*>(object);
+        return S_OK;
+    });
 }
 
 HRESULT FormAccessible::accNavigate(long direction, VARIANT start, VARIANT* end) {
@@ -234,12 +325,12 @@ HRESULT FormAccessible::accNavigate(long direction, VARIANT start, VARIANT* end)
         return E_INVALIDARG;
     }
     return AskAbout(start, [&](const forms::AccessibleWindow& model, const auto&) -> HRESULT {
-        const std::optional<forms::ReaderTarget> to = model.Step(*TargetOf(start), *step);
+        const std::optional<forms::ReaderTarget> to = model.Step(*TargetOf(model, start), *step);
         if (!to) {
             return S_FALSE;
         }
-        SetChildId(end, ChildIdOf(*to));
-        return S_OK;
+        // A sibling of a control's object: readers step there from the window's.
+        return Name(model, *to, end) ? S_OK : DISP_E_MEMBERNOTFOUND;
     });
 }
 
@@ -253,10 +344,11 @@ HRESULT FormAccessible::accHitTest(long x, long y, VARIANT* child) {
         ScreenToClient(window_, &point);
         const std::optional<forms::ReaderTarget> target =
             forms::ReaderChildAt(*form_, model, {point.x, point.y});
-        if (!target) {
+        // A control's object answers only for its own place.
+        if (!target || (control_ && *target != TargetOf(model, Self()))) {
             return S_FALSE;
         }
-        SetChildId(child, ChildIdOf(*target));
+        Name(model, *target, child);
         return S_OK;
     });
 }
@@ -268,10 +360,10 @@ HRESULT FormAccessible::get_accFocus(VARIANT* child) {
     Empty(child);
     return Ask([&](const forms::AccessibleWindow& model) {
         const std::optional<forms::ReaderTarget> focus = model.Focus();
-        if (!focus) {
+        if (!focus || (control_ && *focus != TargetOf(model, Self()))) {
             return S_FALSE;
         }
-        SetChildId(child, ChildIdOf(*focus));
+        Name(model, *focus, child);
         return S_OK;
     });
 }
@@ -401,6 +493,20 @@ HRESULT FormAccessible::put_accName(VARIANT, BSTR) {
 }
 
 HRESULT FormAccessible::put_accValue(VARIANT, BSTR) {
+    return form_ ? E_NOTIMPL : RPC_E_DISCONNECTED;
+}
+
+// IOleWindow ------------------------------------------------------------------
+
+HRESULT FormAccessible::GetWindow(HWND* window) {
+    if (window == nullptr) {
+        return E_POINTER;
+    }
+    *window = native_;
+    return form_ ? S_OK : RPC_E_DISCONNECTED;
+}
+
+HRESULT FormAccessible::ContextSensitiveHelp(BOOL) {
     return form_ ? E_NOTIMPL : RPC_E_DISCONNECTED;
 }
 

@@ -3,6 +3,8 @@
 #include <oleacc.h>
 #include <windows.h>
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "forms/form.h"
@@ -22,19 +24,28 @@ inline constexpr IID kIidIAccessible = {
 LONG ChildIdOf(const forms::ReaderTarget& target);
 
 // What a screen reader (through MSAA, or UI Automation's bridge to it) finds in a
-// form's window: the client area with the engine's model as its simple children,
-// numbered from 1 in reading order. Every answer is the engine's, converted; what
-// the engine throws is kept in the window's failure, as in its window procedure,
-// and the reader is answered E_FAIL. It lives as long as a client holds it; once
-// its window is gone every call answers RPC_E_DISCONNECTED.
-class FormAccessible final : public IAccessible {
+// form's window: the client area with the engine's model as its children, numbered
+// from 1 in reading order. A child that is a native window of its own (the push
+// button) is that window's client object, this class too, whose parent is the
+// window's: asked for by its number, reached by a step, a point or the focus, or
+// from its own window, it is the one object, so a reader never meets the button
+// twice. Every answer is the engine's, converted; what the engine throws is kept in
+// the window's failure, as in its window procedure, and the reader is answered
+// E_FAIL. It lives as long as a client holds it; once its window is gone every call
+// answers RPC_E_DISCONNECTED.
+class FormAccessible final : public IAccessible, public IOleWindow {
 public:
-    // With one reference, the caller's. libraries are loaded; they and failure
-    // outlive the window.
+    // The client object of the form's window, with one reference, the caller's.
+    // libraries are loaded; they and failure outlive the window.
     static FormAccessible* Create(forms::Form& form, HWND window, const ReaderLibraries& libraries,
                                   CallbackFailure& failure);
+    // The client object of native, the window of the form's control, a child of
+    // window's object; with one reference, the caller's.
+    static FormAccessible* CreateForControl(FormAccessible& window, HWND native,
+                                            std::size_t control);
 
     // The window is going: from now on the object only answers that it is gone.
+    // The window's object and its control's go together.
     void Disconnect();
 
     // IUnknown
@@ -73,11 +84,32 @@ public:
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override;
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override;
 
+    // IOleWindow: which window the object is the client area of, as the system's
+    // own objects say, so that a client finds a native child's window from it.
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override;
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override;
+
 private:
     FormAccessible(forms::Form& form, HWND window, const ReaderLibraries& libraries,
                    CallbackFailure& failure)
-        : form_(&form), window_(window), libraries_(&libraries), failure_(&failure) {}
+        : form_(&form),
+          window_(window),
+          native_(window),
+          libraries_(&libraries),
+          failure_(&failure) {}
     ~FormAccessible() = default;
+
+    // The element a VARIANT names in the model: for the window's object the window
+    // or a child by its number, for a control's only itself, as CHILDID_SELF.
+    std::optional<forms::ReaderTarget> TargetOf(const forms::AccessibleWindow& model,
+                                                const VARIANT& child) const;
+    // Names an element of the model to the reader, from this object: a child of the
+    // window by its number, or an object of its own as IDispatch. False where this
+    // object cannot name it (a simple sibling of a control's object).
+    bool Name(const forms::AccessibleWindow& model, const forms::ReaderTarget& target,
+              VARIANT* out) const;
+    // The object of the element's own native window, if it has one other than this.
+    FormAccessible* ObjectOf(const forms::AccessibleElement& element) const;
 
     // Answers a question about the window: answer(model) runs on the engine's
     // model now, guarded.
@@ -92,9 +124,16 @@ private:
 
     ULONG references_ = 1;
     forms::Form* form_;  // null once the window is gone
-    HWND window_;
+    HWND window_;        // the form's
+    HWND native_;        // the window whose client area this is: the form's or a control's
     const ReaderLibraries* libraries_;  // null with the window
     CallbackFailure* failure_;          // null with the window
+    // A control's object: the control, and the window's object, its parent.
+    std::optional<std::size_t> control_;
+    FormAccessible* parent_ = nullptr;
+    // The window's object: its control's, a child (the window holds both, and
+    // disconnects both before either goes).
+    FormAccessible* controlObject_ = nullptr;
 };
 
 }  // namespace platform::win32

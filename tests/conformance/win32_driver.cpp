@@ -114,14 +114,53 @@ forms::AccessibleStates StatesOf(LONG flags) {
 }
 
 // A child id as the engine's target: CHILDID_SELF is the window, children count from 1.
-std::optional<forms::ReaderTarget> TargetOf(HRESULT answered, const VARIANT& child) {
-    if (answered != S_OK || child.vt != VT_I4) {
-        return std::nullopt;
+// Whether two interfaces are the one COM object: their IUnknowns are the same.
+bool SameObject(IUnknown* one, IUnknown* other) {
+    if (one == nullptr || other == nullptr) {
+        return false;
     }
-    if (child.lVal == CHILDID_SELF) {
+    platform::win32::ComPtr<IUnknown> first;
+    platform::win32::ComPtr<IUnknown> second;
+    one->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(first.Put()));
+    other->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(second.Put()));
+    return first.Get() != nullptr && first.Get() == second.Get();
+}
+
+// The child id of window's child that an answer names: a number, or an object of
+// its own, which is the child whose object get_accChild gives; -1 for none.
+LONG ChildIdIn(IAccessible* window, const VARIANT& answer) {
+    if (answer.vt == VT_I4) {
+        return answer.lVal;
+    }
+    if (answer.vt != VT_DISPATCH) {
+        return -1;
+    }
+    long count = 0;
+    window->get_accChildCount(&count);
+    for (LONG id = 1; id <= count; ++id) {
+        VARIANT child;
+        VariantInit(&child);
+        child.vt = VT_I4;
+        child.lVal = id;
+        platform::win32::ComPtr<IDispatch> object;
+        if (window->get_accChild(child, object.Put()) == S_OK &&
+            SameObject(object.Get(), answer.pdispVal)) {
+            return id;
+        }
+    }
+    return -1;
+}
+
+std::optional<forms::ReaderTarget> TargetOf(IAccessible* window, HRESULT answered, VARIANT& child) {
+    const LONG id = answered == S_OK ? ChildIdIn(window, child) : -1;
+    VariantClear(&child);
+    if (id == CHILDID_SELF) {
         return forms::kReaderWindow;
     }
-    return forms::ReaderTarget{static_cast<std::size_t>(child.lVal) - 1};
+    if (id < 1) {
+        return std::nullopt;
+    }
+    return forms::ReaderTarget{static_cast<std::size_t>(id) - 1};
 }
 
 // What the listening reader has heard so far.
@@ -352,16 +391,18 @@ public:
         ClientToScreen(Handle(form), &screen);
         VARIANT child;
         VariantInit(&child);
-        const HRESULT answered = ReaderOf(Handle(form))->accHitTest(screen.x, screen.y, &child);
-        return TargetOf(answered, child);
+        const auto reader = ReaderOf(Handle(form));
+        const HRESULT answered = reader->accHitTest(screen.x, screen.y, &child);
+        return TargetOf(reader.Get(), answered, child);
     }
 
     std::optional<forms::ReaderTarget> ReaderFocus(forms::Form& form) override {
         win32_.DispatchPending();
         VARIANT child;
         VariantInit(&child);
-        const HRESULT answered = ReaderOf(Handle(form))->get_accFocus(&child);
-        return TargetOf(answered, child);
+        const auto reader = ReaderOf(Handle(form));
+        const HRESULT answered = reader->get_accFocus(&child);
+        return TargetOf(reader.Get(), answered, child);
     }
 
     std::vector<Heard> Listen(const std::function<void()>& act) override {
@@ -441,10 +482,11 @@ TEST_F(Win32Readers, NavigationWalksTheChildrenInReadingOrder) {
     VARIANT next;
     ASSERT_EQ(reader->accNavigate(NAVDIR_FIRSTCHILD, Child(CHILDID_SELF), &next), S_OK);
     std::vector<LONG> visited;
-    while (Id(next) > 0) {
-        visited.push_back(Id(next));
-        const VARIANT from = next;
-        if (reader->accNavigate(NAVDIR_NEXT, from, &next) != S_OK) {
+    // The button is an object of its own; the reader steps on from its number.
+    while (ChildIdIn(reader.Get(), next) > 0) {
+        visited.push_back(ChildIdIn(reader.Get(), next));
+        VariantClear(&next);
+        if (reader->accNavigate(NAVDIR_NEXT, Child(visited.back()), &next) != S_OK) {
             break;
         }
     }
@@ -454,7 +496,8 @@ TEST_F(Win32Readers, NavigationWalksTheChildrenInReadingOrder) {
     }
     EXPECT_EQ(visited, all);
     ASSERT_EQ(reader->accNavigate(NAVDIR_LASTCHILD, Child(CHILDID_SELF), &next), S_OK);
-    EXPECT_EQ(Id(next), count);
+    EXPECT_EQ(ChildIdIn(reader.Get(), next), count);
+    VariantClear(&next);
     EXPECT_EQ(reader->accNavigate(NAVDIR_PREVIOUS, Child(1), &next), S_FALSE);
 }
 
@@ -482,9 +525,11 @@ TEST_F(Win32Readers, TheFocusedButtonIsTheFocusedChild) {
     ASSERT_TRUE(reader);
     VARIANT focus;
     ASSERT_EQ(reader->get_accFocus(&focus), S_OK);
-    EXPECT_EQ(Id(focus), ChildIdOf(ui::Form1::kEndButton));
+    const LONG focused = ChildIdIn(reader.Get(), focus);
+    VariantClear(&focus);
+    EXPECT_EQ(focused, ChildIdOf(ui::Form1::kEndButton));
     VARIANT state;
-    ASSERT_EQ(reader->get_accState(Child(Id(focus)), &state), S_OK);
+    ASSERT_EQ(reader->get_accState(Child(focused), &state), S_OK);
     EXPECT_EQ(state.lVal & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED),
               STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
     VARIANT role;
@@ -497,6 +542,118 @@ TEST_F(Win32Readers, TheFocusedButtonIsTheFocusedChild) {
     EXPECT_EQ(reader->accDoDefaultAction(Child(ChildIdOf(ui::Form1::kCount))),
               DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(reader->get_accName(Child(99), &action), E_INVALIDARG);
+}
+
+// Asked as readers ask: through the window's tree, from the button's own window, at
+// its place, from the focus and by a step, a reader meets the one object, the
+// engine's child for the button, and no second X.
+TEST_F(Win32Readers, TheButtonIsOneObjectWhereverAReaderMeetsIt) {
+    const auto reader = MainWindowReader();
+    ASSERT_TRUE(reader);
+    const HWND window = driver->Handle(program_.Form1());
+    const HWND buttonWindow = FindWindowExW(window, nullptr, L"BUTTON", nullptr);
+    ASSERT_NE(buttonWindow, nullptr);
+    const LONG id = ChildIdOf(ui::Form1::kEndButton);
+
+    platform::win32::ComPtr<IDispatch> child;
+    ASSERT_EQ(reader->get_accChild(Child(id), child.Put()), S_OK);
+    const auto own = Win32Driver::ReaderOf(buttonWindow);
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(SameObject(child.Get(), own.Get())) << "the tree's X is the button window's";
+
+    VARIANT met;
+    ASSERT_EQ(reader->get_accFocus(&met), S_OK);
+    EXPECT_EQ(met.vt, VT_DISPATCH);
+    EXPECT_TRUE(met.vt == VT_DISPATCH && SameObject(met.pdispVal, own.Get())) << "the focus";
+    VariantClear(&met);
+    RECT place{};
+    GetWindowRect(buttonWindow, &place);
+    ASSERT_EQ(
+        reader->accHitTest((place.left + place.right) / 2, (place.top + place.bottom) / 2, &met),
+        S_OK);
+    EXPECT_TRUE(met.vt == VT_DISPATCH && SameObject(met.pdispVal, own.Get())) << "its place";
+    VariantClear(&met);
+    ASSERT_EQ(reader->accNavigate(NAVDIR_FIRSTCHILD, Child(CHILDID_SELF), &met), S_OK);
+    EXPECT_TRUE(met.vt == VT_DISPATCH && SameObject(met.pdispVal, own.Get()))
+        << "the first in reading order";
+    VariantClear(&met);
+
+    // What it says of itself is what the window says of its child.
+    const VARIANT self = Child(CHILDID_SELF);
+    for (const auto& [what, ask] : std::vector<
+             std::pair<std::string, HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, BSTR*)>>{
+             {"name", &IAccessible::get_accName},
+             {"description", &IAccessible::get_accDescription},
+             {"default action", &IAccessible::get_accDefaultAction}}) {
+        BSTR mine = nullptr;
+        BSTR theirs = nullptr;
+        EXPECT_EQ((own.Get()->*ask)(self, &mine), S_OK) << what;
+        (reader.Get()->*ask)(Child(id), &theirs);
+        EXPECT_EQ(Narrow(mine), Narrow(theirs)) << what;
+    }
+    BSTR text = nullptr;
+    own->get_accName(self, &text);
+    EXPECT_EQ(Narrow(text), "X");
+    text = nullptr;
+    own->get_accDescription(self, &text);
+    EXPECT_EQ(Narrow(text), "Ends the countdown");
+    text = nullptr;
+    own->get_accDefaultAction(self, &text);
+    EXPECT_EQ(Narrow(text), "Press");
+    VARIANT role;
+    ASSERT_EQ(own->get_accRole(self, &role), S_OK);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_PUSHBUTTON);
+    VARIANT state;
+    ASSERT_EQ(own->get_accState(self, &state), S_OK);
+    EXPECT_EQ(state.lVal & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED),
+              STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
+    // Where the window says its child stands: the part of the button inside it.
+    long left = 0, top = 0, width = 0, height = 0;
+    ASSERT_EQ(own->accLocation(&left, &top, &width, &height, self), S_OK);
+    long childLeft = 0, childTop = 0, childWidth = 0, childHeight = 0;
+    ASSERT_EQ(reader->accLocation(&childLeft, &childTop, &childWidth, &childHeight, Child(id)),
+              S_OK);
+    EXPECT_EQ(std::vector<long>({left, top, width, height}),
+              std::vector<long>({childLeft, childTop, childWidth, childHeight}));
+    EXPECT_GT(width, 0);
+    long count = -1;
+    ASSERT_EQ(own->get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(own->get_accFocus(&met), S_OK);
+    EXPECT_EQ(Id(met), CHILDID_SELF);
+
+    platform::win32::ComPtr<IDispatch> parent;
+    ASSERT_EQ(own->get_accParent(parent.Put()), S_OK);
+    EXPECT_TRUE(SameObject(parent.Get(), reader.Get())) << "its parent is the window's client";
+    HWND found = nullptr;
+    EXPECT_EQ(WindowFromAccessibleObject(own.Get(), &found), S_OK);
+    EXPECT_EQ(found, buttonWindow);
+
+    // Every child a client lists, read as it reads each: one X among them.
+    long children = 0;
+    ASSERT_EQ(reader->get_accChildCount(&children), S_OK);
+    std::vector<VARIANT> listed(static_cast<std::size_t>(children));
+    long obtained = 0;
+    ASSERT_EQ(AccessibleChildren(reader.Get(), 0, children, listed.data(), &obtained), S_OK);
+    EXPECT_EQ(obtained, children);
+    int named = 0;
+    for (long i = 0; i < obtained; ++i) {
+        VARIANT& entry = listed[static_cast<std::size_t>(i)];
+        BSTR name = nullptr;
+        if (entry.vt == VT_DISPATCH) {
+            platform::win32::ComPtr<IAccessible> object;
+            entry.pdispVal->QueryInterface(platform::win32::kIidIAccessible,
+                                           reinterpret_cast<void**>(object.Put()));
+            if (object) {
+                object->get_accName(self, &name);
+            }
+        } else {
+            reader->get_accName(entry, &name);
+        }
+        named += Narrow(name) == "X" ? 1 : 0;
+        VariantClear(&entry);
+    }
+    EXPECT_EQ(named, 1);
 }
 
 // A focus event as a reader receives it: the window it names, and whether the
