@@ -376,10 +376,12 @@ LRESULT FormWindow::Translate(HWND window, UINT message, WPARAM wParam, LPARAM l
             focusCheckPosted_ = false;
             TellReadersOfFocus();
             return 0;
-        case kDefaultActionMessage:
+        case kDefaultActionMessage: {
+            const ReaderReply::Acting acting(services_.readerReply);
             form_.DefaultAction(wParam == 0 ? std::nullopt
                                             : std::optional<std::size_t>(wParam - 1));
             return 0;
+        }
         case WM_WINDOWPOSCHANGED:
             // The window's rectangle, not WM_MOVE's client origin: Position() is
             // the window's corner. Our own moves report what the form already

@@ -12,6 +12,7 @@
 #include "platform/win32/message_target.h"
 #include "platform/win32/picture_cache.h"
 #include "platform/win32/reader_access.h"
+#include "platform/win32/reader_reply.h"
 #include "platform/win32/window_class.h"
 
 namespace platform::win32 {
@@ -24,6 +25,7 @@ struct WindowServices {
     CallbackFailure& failure;  // what a message's handling threw
     ReaderLibraries& readers;  // loaded when a screen reader first asks
     FocusWatch& focusWatch;    // started then too
+    ReaderReply& readerReply;  // what an end owes the reader whose action it is
 };
 
 // The borderless top-level window behind one form: it translates the window's

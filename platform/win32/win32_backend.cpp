@@ -88,7 +88,8 @@ int Win32Backend::Ascent(const forms::Font& font) const {
 
 std::unique_ptr<forms::FormHost> Win32Backend::CreateHost(forms::Form& form) {
     return std::make_unique<FormWindow>(
-        form, WindowServices{windowClass_, fonts_, pictures_, failure_, readers_, focusWatch_});
+        form, WindowServices{windowClass_, fonts_, pictures_, failure_, readers_, focusWatch_,
+                             readerReply_});
 }
 
 void Win32Backend::Run() {
@@ -121,6 +122,7 @@ void Win32Backend::ReportError(std::string_view what) {
 }
 
 void Win32Backend::EndNow() {
+    readerReply_.BeforeTheEnd();
     EndProcessNow();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/picture_cache.h"
 #include "platform/win32/reader_libraries.h"
+#include "platform/win32/reader_reply.h"
 #include "platform/win32/window_class.h"
 
 namespace platform::win32 {
@@ -50,6 +51,7 @@ private:
     CallbackFailure failure_;
     ReaderLibraries readers_;
     FocusWatch focusWatch_;
+    ReaderReply readerReply_;
     std::wstring programName_;
     int dpi_ = 0;
 };
