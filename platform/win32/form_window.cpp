@@ -250,6 +250,10 @@ void FormWindow::NotifyReaders(const forms::ReaderEvent& event) {
     }
     const LONG child = ChildIdOf(event.target);
     NotifyWinEvent(WinEventOf(event.kind), window_.Get(), OBJID_CLIENT, child);
+    if (event.kind == forms::ReaderEventKind::DescriptionChanged) {
+        // The help text says it too (get_accHelp), for UI Automation's readers.
+        NotifyWinEvent(EVENT_OBJECT_HELPCHANGE, window_.Get(), OBJID_CLIENT, child);
+    }
 }
 
 void FormWindow::TellReadersOfFocus() {

@@ -428,11 +428,17 @@ HRESULT FormAccessible::get_accState(VARIANT child, VARIANT* state) {
     });
 }
 
+// The description again: UI Automation's bridge to MSAA passes accHelp on as an
+// element's help text, which Narrator reads, and no accDescription, which UI
+// Automation does not have; MSAA's readers read the description.
 HRESULT FormAccessible::get_accHelp(VARIANT child, BSTR* help) {
-    if (help != nullptr) {
-        *help = nullptr;
+    if (help == nullptr) {
+        return E_POINTER;
     }
-    return AskAbout(child, [](const auto&, const auto&) { return S_FALSE; });
+    *help = nullptr;
+    return AskAbout(child, [&](const auto&, const forms::AccessibleElement& element) {
+        return ToBstr(element.description, help);
+    });
 }
 
 HRESULT FormAccessible::get_accHelpTopic(BSTR* file, VARIANT child, long* topic) {

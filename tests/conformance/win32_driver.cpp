@@ -656,6 +656,70 @@ TEST_F(Win32Readers, TheButtonIsOneObjectWhereverAReaderMeetsIt) {
     EXPECT_EQ(named, 1);
 }
 
+// UI Automation's bridge passes accHelp on as the help text and has no description:
+// every text MSAA's readers find as a description is the help text too, and a
+// change of it is heard as one.
+std::vector<std::string>* helpHeard = nullptr;
+
+void CALLBACK HearHelp(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    platform::win32::ComPtr<IAccessible> element;
+    VARIANT id;
+    VariantInit(&id);
+    if (helpHeard != nullptr &&
+        SUCCEEDED(AccessibleObjectFromEvent(window, static_cast<DWORD>(object),
+                                            static_cast<DWORD>(child), element.Put(), &id))) {
+        BSTR help = nullptr;
+        element->get_accHelp(id, &help);
+        helpHeard->push_back(Narrow(help));
+    }
+}
+
+TEST_F(Win32Readers, EveryDescriptionIsTheHelpTextUIAutomationReads) {
+    const auto reader = MainWindowReader();
+    ASSERT_TRUE(reader);
+    const LONG button = ChildIdOf(ui::Form1::kEndButton);
+    const struct {
+        LONG id;
+        std::string help;
+    } cases[] = {
+        {CHILDID_SELF, "There are 223 days left to the premiere of VELMORA: The Ombrelith"},
+        {ChildIdOf(ui::Form1::kLogo), "Opens the about window"},
+        {button, "Ends the countdown"},
+        {ChildIdOf(ui::Form1::kCount), ""},
+    };
+    for (const auto& each : cases) {
+        BSTR help = nullptr;
+        BSTR description = nullptr;
+        EXPECT_EQ(reader->get_accHelp(Child(each.id), &help), each.help.empty() ? S_FALSE : S_OK)
+            << each.id;
+        reader->get_accDescription(Child(each.id), &description);
+        EXPECT_EQ(Narrow(help), each.help) << each.id;
+        EXPECT_EQ(Narrow(description), each.help) << each.id;
+    }
+    BSTR help = nullptr;
+    const auto own = Win32Driver::ReaderOf(
+        FindWindowExW(driver->Handle(program_.Form1()), nullptr, L"BUTTON", nullptr));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->get_accHelp(Child(CHILDID_SELF), &help), S_OK);
+    EXPECT_EQ(Narrow(help), "Ends the countdown") << "the button's own window's object";
+
+    std::vector<std::string> heard;
+    helpHeard = &heard;
+    const HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_HELPCHANGE, EVENT_OBJECT_HELPCHANGE, nullptr, &HearHelp,
+                        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    program_.Form1().SetText(ui::Form1::kCount, "-7");
+    // The events come through this thread's queue, as a reader elsewhere hears them.
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageW(&message);
+    }
+    UnhookWinEvent(hook);
+    helpHeard = nullptr;
+    EXPECT_EQ(heard, std::vector<std::string>{
+                         "There are -7 days left to the premiere of VELMORA: The Ombrelith"});
+}
+
 // A focus event as a reader receives it: the window it names, and whether the
 // object found from it says it holds the focus.
 struct FocusEvent {
