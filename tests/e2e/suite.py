@@ -8,6 +8,7 @@ Wine's setting in the prefix for the .exe, Qt's scale factor for the Linux progr
 """
 
 import argparse
+import collections
 import concurrent.futures
 import difflib
 import glob
@@ -20,6 +21,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 from fractions import Fraction
@@ -1622,6 +1624,314 @@ class PlantedLibraryTest(ProgramTest):
         # Only the system's oleacc.dll makes an object for the reader (the planted
         # one has no functions), and the program answers 0 without one.
         self.assertNotEqual(int(asked.stdout.split()[-1]), 0, asked.stdout)
+
+
+# UI Automation's control type ids, as its headers define them.
+UIA_BUTTON = 50000
+UIA_IMAGE = 50006
+UIA_TEXT = 50020
+UIA_PANE = 50033
+UIA_WINDOW = 50032
+
+# What UI Automation makes of each window, through the system's MSAA proxy: the
+# reader's role of each control (push button, graphic, static text) becomes a button,
+# an image and a text, a window stays one, and the notice, an alert, is a pane. Per
+# window: its caption, its name and control type, then its controls that readers
+# find by their place in the design, with their names and control types; the others
+# (the starfield, the about window's rule) are decoration, hidden from readers.
+UIA_WINDOWS = {
+    "main": (MAIN_CAPTION, MAIN_CAPTION, UIA_WINDOW, {
+        0: ("X", UIA_BUTTON),
+        1: ("The Ombrelith", UIA_TEXT),
+        2: ("There are", UIA_TEXT),
+        3: ("days left to the premiere of", UIA_TEXT),
+        4: ("223", UIA_TEXT),
+        5: ("VELMORA:", UIA_TEXT),
+        6: ("About the countdown", UIA_IMAGE),
+    }),
+    "about": (ABOUT_CAPTION, ABOUT_CAPTION, UIA_WINDOW, {
+        0: ("Film banner", UIA_IMAGE),
+        1: ("Send your comments to:", UIA_TEXT),
+        3: ("by Tomas Wren", UIA_TEXT),
+        4: ("The Ombrelith Countdown", UIA_TEXT),
+        5: ("tomas@wren.example", UIA_TEXT),
+        6: ("www.wren.example/countdown", UIA_TEXT),
+        7: ("Tomas Wren's logo", UIA_IMAGE),
+    }),
+    "notice": (NOTICE_CAPTION, "Go to the theater right NOW!!", UIA_PANE, {
+        0: ("Go to the theater right NOW!!", UIA_TEXT),
+    }),
+}
+
+
+class UiaElement(tuple):
+    """What a UI Automation client reads of an element: its control type, its
+    bounding rectangle on the screen (left, top, width, height), the native window
+    it stands for (0 for none of its own) and its name."""
+
+    @classmethod
+    def parse(cls, fields):
+        parts = fields.split(" ", 6)
+        return cls((int(parts[0]), tuple(int(value) for value in parts[1:5]), int(parts[5]),
+                    parts[6] if len(parts) > 6 else ""))
+
+    control_type = property(lambda self: self[0])
+    rect = property(lambda self: self[1])
+    window = property(lambda self: self[2])
+    name = property(lambda self: self[3])
+
+
+class UiaClient:
+    """The suite's UI Automation client (windows/uia_client.cpp) under Wine, listening
+    from its start until closed: its focus and alert events as they come, and the
+    answers to the questions it is asked."""
+
+    def __init__(self, program, env):
+        self.process = subprocess.Popen(["wine", program], env=env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                        text=True, encoding="utf-8", bufsize=1)
+        self.lines = collections.deque()
+        self.events = []  # ("focus" or "alert", UiaElement), in the order heard
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        first = self._next_line(60)
+        if first != "ready":
+            self.close()
+            raise UiaUnavailable(first or f"ended with {self.process.poll()}")
+
+    def _read(self):
+        for line in self.process.stdout:
+            line = line.rstrip("\n")
+            kind, _, fields = line.partition(" ")
+            if kind in ("focus", "alert"):
+                self.events.append((kind, UiaElement.parse(fields)))
+            else:
+                self.lines.append(line)
+
+    def _next_line(self, timeout=30):
+        try:
+            return harness.wait_for(lambda: self.lines and self.lines.popleft(), timeout,
+                                    what="the UI Automation client's answer")
+        except AssertionError:
+            return None
+
+    def ask(self, command):
+        """The answer's lines up to its "end"; an error line fails the test."""
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        answer = []
+        while (line := self._next_line()) != "end":
+            if line is None or line.startswith("error"):
+                raise AssertionError(f"{command!r}: {line or 'no answer'}")
+            answer.append(line)
+        return answer
+
+    def tree(self, caption):
+        """Every element of the window, depth first: (depth, UiaElement) each."""
+        return [(int(line.split(" ", 2)[1]), UiaElement.parse(line.split(" ", 2)[2]))
+                for line in self.ask(f"tree {caption}")]
+
+    def heard(self, kind):
+        return [element for heard, element in self.events if heard == kind]
+
+    def close(self):
+        """Ends the client as its standard input ends, or kills it."""
+        try:
+            self.process.stdin.close()
+        except OSError:
+            pass  # it had ended already
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait(timeout=10)
+        self.reader.join(timeout=10)
+        self.process.stdout.close()
+
+
+class UiaUnavailable(Exception):
+    """The client could not listen: its first line says why."""
+
+
+def mingw_headers_version():
+    compiler = next(filter(shutil.which, ["x86_64-w64-mingw32-gcc-posix",
+                                          "x86_64-w64-mingw32-gcc"]))
+    macros = subprocess.run([compiler, "-dM", "-E", "-x", "c", "-"], input="#include <_mingw.h>\n",
+                            capture_output=True, text=True, check=True).stdout
+    parts = [re.search(rf"#define __MINGW64_VERSION_{part} (\d+)", macros)
+             for part in ("MAJOR", "MINOR")]
+    return ".".join(found.group(1) for found in parts) if all(parts) else "of unknown version"
+
+
+def mingw_headers_declare_iuiautomation():
+    """Whether the cross compiler's headers declare the interface the client uses, as
+    the windows preset's build asks before it builds the client."""
+    compiler = next(filter(shutil.which, ["x86_64-w64-mingw32-g++-posix",
+                                          "x86_64-w64-mingw32-g++"]))
+    probe = ("#include <windows.h>\n#include <uiautomation.h>\n"
+             "IUIAutomation* automation = nullptr;\n")
+    return subprocess.run([compiler, "-fsyntax-only", "-x", "c++", "-"], input=probe,
+                          capture_output=True, text=True).returncode == 0
+
+
+class UiAutomationTest(ProgramTest):
+    """The Windows program as a UI Automation client reads it, as Windows' own reader
+    and the modern ones do: through the system's MSAA-to-UIA proxy, from a process of
+    their own. Every element of each window with its name, control type and
+    rectangle (the engine's layout at the run's DPI, as print_layout.exe gives it
+    for this system's fonts), in reading order; the one "X" of the main window,
+    which holds the focus after start and after the return from the about window;
+    one focus event per focus change; and the notice heard as an alert on the
+    premiere day while the keyboard stays with the main window."""
+
+    @classmethod
+    def setUpClass(cls):
+        if not OPTIONS.program.endswith(".exe"):
+            raise unittest.SkipTest("UI Automation reads the Windows program")
+        tools = os.path.join(os.path.dirname(OPTIONS.program), "tests", "e2e", "windows")
+        cls.client = os.path.join(tools, "uia_client.exe")
+        if not os.path.exists(cls.client):
+            if mingw_headers_declare_iuiautomation():
+                raise AssertionError(f"{cls.client} is not built, though the cross compiler's "
+                                     "headers declare IUIAutomation")
+            wine = subprocess.run(["wine", "--version"], capture_output=True,
+                                  text=True).stdout.strip()
+            older = re.match(r"wine-(\d+)", wine)
+            client_note = (f"{wine} has no UI Automation client; "
+                           if older and int(older.group(1)) < 10 else f"under {wine}: ")
+            raise unittest.SkipTest(
+                f"{client_note}the headers of mingw-w64 {mingw_headers_version()} declare no "
+                "IUIAutomation, so the suite's UI Automation client is not built")
+        super().setUpClass()
+        env = cls.build.env(cls.display)
+        laid_out = subprocess.run(["wine", os.path.join(tools, "print_layout.exe"),
+                                   str(OPTIONS.dpi), "223"], env=env, capture_output=True,
+                                  text=True, timeout=120, check=True).stdout
+        cls.layout, window = {}, None
+        for line in laid_out.splitlines():
+            fields = line.split()
+            if fields[:1] == ["window"]:
+                window = cls.layout.setdefault(" ".join(fields[1:-2]), {})
+                window["client"] = (0, 0, int(fields[-2]), int(fields[-1]))
+            elif fields[:1] == ["control"]:
+                window[int(fields[1])] = tuple(int(value) for value in fields[3:7])
+
+    def listen(self):
+        """A UI Automation client, listening before the program starts."""
+        try:
+            client = UiaClient(self.client, self.build.env(self.display))
+        except UiaUnavailable as reason:
+            if "no UI Automation client" in str(reason):
+                self.skipTest(f"this Wine has no UI Automation client: {reason}")
+            raise
+        self.addCleanup(client.close)
+        return client
+
+    def expected_tree(self, which, window):
+        """The window's elements as a UIA client should read them: the window, then
+        each control readers find, at its place in the layout within the client
+        area, in reading order (top to bottom, then left to right)."""
+        caption, name, control_type, controls = UIA_WINDOWS[which]
+        x, y, width, height = self.display.geometry(window)
+        layout = self.layout[caption]
+        self.assertEqual(layout["client"][2:], (width, height), "the window's size")
+        children = []
+        for index, (child_name, child_type) in controls.items():
+            left, top, w, h = layout[index]
+            right, bottom = min(left + w, width), min(top + h, height)
+            left, top = max(left, 0), max(top, 0)
+            children.append((child_type, (x + left, y + top, right - left, bottom - top),
+                             child_name))
+        children.sort(key=lambda child: (child[1][1], child[1][0]))
+        return [(0, (control_type, (x, y, width, height), name))] + [(1, child)
+                                                                     for child in children]
+
+    @staticmethod
+    def without_windows(tree):
+        """The tree without the native windows the elements stand for, which the
+        design cannot know."""
+        return [(depth, (element.control_type, element.rect, element.name))
+                for depth, element in tree]
+
+    def wait_heard(self, client, kind, count, what):
+        harness.wait_for(lambda: len(client.heard(kind)) >= count, 15, what=what)
+        # A second event for the same change comes soon after the first, or never.
+        time.sleep(2 * QUIET)
+        return client.heard(kind)
+
+    def the_x(self, client):
+        """The main window's "X" as its tree holds it: the only element of that name."""
+        xs = [element for _, element in client.tree(MAIN_CAPTION) if element.name == "X"]
+        self.assertEqual(len(xs), 1, f"the main window's elements named X: {xs}")
+        return xs[0]
+
+    def assert_read_as_designed(self, client, which, window):
+        self.assertEqual(self.without_windows(client.tree(UIA_WINDOWS[which][0])),
+                         self.expected_tree(which, window))
+
+    def test_every_element_of_the_main_and_about_windows_is_read_as_laid_out_in_reading_order(
+            self):
+        client = self.listen()
+        self.start()
+        with self.subTest(window="main"):
+            self.assert_read_as_designed(client, "main", self.main)
+        about = self.open_about()
+        self.about_image(about)
+        with self.subTest(window="about"):
+            self.assert_read_as_designed(client, "about", about)
+
+    def test_the_notice_and_its_text_are_read_as_laid_out(self):
+        client = self.listen()
+        self.start("05-21-1999")
+        notice = self.display.wait_visible(NOTICE_CAPTION)
+        self.drawn_notice(notice)
+        self.assert_read_as_designed(client, "notice", notice)
+
+    def test_the_main_window_has_one_x_which_holds_the_focus_after_start_heard_once(self):
+        client = self.listen()
+        self.start()
+        focus = self.wait_heard(client, "focus", 1, "a focus event after start")
+        x = self.the_x(client)
+        # The element the system's focus event names is the one in the window's tree:
+        # the same native window, control type, place and name.
+        self.assertEqual(focus, [x])
+
+    def test_the_focus_goes_to_the_about_window_and_back_to_the_x_one_event_each_time(self):
+        client = self.listen()
+        self.start()
+        self.wait_heard(client, "focus", 1, "a focus event after start")
+        x = self.the_x(client)
+        heard = len(client.heard("focus"))
+        about = self.open_about()
+        focus = self.wait_heard(client, "focus", heard + 1, "a focus event in the about window")
+        with self.subTest(focus="in the about window"):
+            # The window itself: it has no control that takes the keyboard.
+            about_window = client.tree(ABOUT_CAPTION)[0][1]
+            self.assertEqual(about_window.rect, self.display.geometry(about))
+            self.assertEqual(focus[heard:], [about_window])
+        heard = len(client.heard("focus"))
+        self.back_to_main(about)
+        focus = self.wait_heard(client, "focus", heard + 1, "a focus event back in the main window")
+        with self.subTest(focus="back in the main window"):
+            self.assertEqual(focus[heard:], [x])
+            self.assertEqual(self.the_x(client), x)
+
+    def test_on_the_premiere_day_the_notice_is_heard_as_an_alert_and_the_focus_stays_on_the_x(
+            self):
+        client = self.listen()
+        self.start("05-21-1999")
+        notice = self.display.wait_visible(NOTICE_CAPTION)
+        self.drawn_notice(notice)
+        alerts = self.wait_heard(client, "alert", 1, "a SystemAlert event")
+        caption, name, control_type, _ = UIA_WINDOWS["notice"]
+        self.assertEqual([(alert.control_type, alert.rect, alert.name) for alert in alerts],
+                         [(control_type, self.display.geometry(notice), name)])
+        with self.subTest(keyboard="as the system has it"):
+            self.assertEqual(client.ask("keyboard")[0].split(" ", 2)[2], MAIN_CAPTION)
+        with self.subTest(keyboard="as a reader heard it"):
+            # The notice takes no focus: the only focus event is the main window's X,
+            # at start, so the keyboard stays where a reader last heard it.
+            self.assertEqual(client.heard("focus"), [self.the_x(client)])
 
 
 def build_windows_tool(source, folder, *options):
