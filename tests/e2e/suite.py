@@ -1865,6 +1865,22 @@ class UiAutomationTest(ProgramTest):
         self.assertEqual(len(xs), 1, f"the main window's elements named X: {xs}")
         return xs[0]
 
+    def the_focused_x(self, client):
+        """The tree's one "X" as a focus event names it: the element of the button's own
+        window, which holds the keyboard. UI Automation gives an element that is its
+        window's root that window's handle and rectangle (the button as laid out, a
+        little past the main window's edge), where Wine 10's walker reaches the X
+        through the main window and reads its place there (accLocation: the part within
+        the window) and no window of its own."""
+        x = self.the_x(client)
+        keyboard = client.ask("keyboard")[0].split(" ", 2)
+        self.assertEqual(keyboard[2], MAIN_CAPTION, "the window with the keyboard")
+        left, top, width, height = self.layout[MAIN_CAPTION][0]
+        origin = self.display.geometry(self.main)[:2]
+        self.assertNotEqual(int(keyboard[1]), 0, "the X's own window")
+        return UiaElement((x.control_type, (origin[0] + left, origin[1] + top, width, height),
+                           int(keyboard[1]), x.name))
+
     def assert_read_as_designed(self, client, which, window):
         self.assertEqual(self.without_windows(client.tree(UIA_WINDOWS[which][0])),
                          self.expected_tree(which, window))
@@ -1891,16 +1907,16 @@ class UiAutomationTest(ProgramTest):
         client = self.listen()
         self.start()
         focus = self.wait_heard(client, "focus", 1, "a focus event after start")
-        x = self.the_x(client)
-        # The element the system's focus event names is the one in the window's tree:
-        # the same native window, control type, place and name.
-        self.assertEqual(focus, [x])
+        # The element the system's focus event names is the tree's X: the same control
+        # type and name, in the native window that holds the keyboard, where the engine
+        # laid the button out.
+        self.assertEqual(focus, [self.the_focused_x(client)])
 
     def test_the_focus_goes_to_the_about_window_and_back_to_the_x_one_event_each_time(self):
         client = self.listen()
         self.start()
         self.wait_heard(client, "focus", 1, "a focus event after start")
-        x = self.the_x(client)
+        x, focused_x = self.the_x(client), self.the_focused_x(client)
         heard = len(client.heard("focus"))
         about = self.open_about()
         focus = self.wait_heard(client, "focus", heard + 1, "a focus event in the about window")
@@ -1913,8 +1929,9 @@ class UiAutomationTest(ProgramTest):
         self.back_to_main(about)
         focus = self.wait_heard(client, "focus", heard + 1, "a focus event back in the main window")
         with self.subTest(focus="back in the main window"):
-            self.assertEqual(focus[heard:], [x])
+            self.assertEqual(focus[heard:], [focused_x])
             self.assertEqual(self.the_x(client), x)
+            self.assertEqual(self.the_focused_x(client), focused_x)
 
     def test_on_the_premiere_day_the_notice_is_heard_as_an_alert_and_the_focus_stays_on_the_x(
             self):
@@ -1931,7 +1948,7 @@ class UiAutomationTest(ProgramTest):
         with self.subTest(keyboard="as a reader heard it"):
             # The notice takes no focus: the only focus event is the main window's X,
             # at start, so the keyboard stays where a reader last heard it.
-            self.assertEqual(client.heard("focus"), [self.the_x(client)])
+            self.assertEqual(client.heard("focus"), [self.the_focused_x(client)])
 
 
 def build_windows_tool(source, folder, *options):
