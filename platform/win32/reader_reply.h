@@ -10,6 +10,12 @@ namespace platform::win32 {
 // end the process; ended before the answer left, the reader is told its call failed
 // (RPC_S_CALL_FAILED) though the action ran. Nothing tells the program that the answer
 // has gone, so an end that a reader's action brings about first gives it time to.
+// What COM offers does not say it either: CoUninitialize before the end, which COM's
+// documentation has finish the calls still open, left the answer to chance as before
+// (12 presses from another process: 0 answered under Wine 8, 3 under Wine 10, against
+// 12 of 12 with this wait), as the answer is sent after the call has finished; and the
+// reader's references to the objects go when the reader lets go, which a reader that
+// waits for the program to end does only after it.
 class ReaderReply {
 public:
     // While a reader's action runs: an end then waits for the reader's answer.
