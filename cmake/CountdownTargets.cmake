@@ -99,8 +99,8 @@ endfunction()
 
 # countdown_no_default_manifest(<target>)
 # Some MinGW-w64 toolchains link a default application manifest (default-manifest.o)
-# into every program. The program carries no manifest: its resources are exactly
-# the version record and the icon.
+# into every program. The program carries its own (app/countdown.manifest), and one
+# manifest only: its resources are exactly that, the version record and the icon.
 function(countdown_no_default_manifest target)
     if(MSVC)
         target_link_options(${target} PRIVATE /MANIFEST:NO)

@@ -13,8 +13,10 @@
 namespace platform::win32 {
 namespace {
 
-// The executable carries no manifest, so this is where it says it scales itself:
-// without it the system would report 96 DPI and stretch the windows' bitmaps. Per
+// The program's manifest says the same before it starts; this says it for a program
+// built without that manifest (the conformance tests), and where the manifest has
+// said it the call changes nothing. Unaware, the system would report 96 DPI and
+// stretch the windows' bitmaps. Per
 // monitor (Windows 10 1703 and later), each window hears WM_DPICHANGED when its
 // monitor's scale changes or it moves to another, and lays itself out again;
 // elsewhere the DPI of the session is the program's for its whole run.

@@ -25,6 +25,7 @@ import threading
 import time
 import unittest
 from fractions import Fraction
+from xml.etree import ElementTree
 
 from PIL import Image, ImageChops
 
@@ -2095,11 +2096,12 @@ class ResourcesTest(unittest.TestCase):
         return subprocess.run(["wrestool", *args, OPTIONS.program], capture_output=True,
                               check=True).stdout
 
-    def test_exactly_a_version_record_an_icon_group_and_its_image(self):
+    def test_exactly_a_manifest_a_version_record_an_icon_group_and_its_image(self):
         listing = self.wrestool("-l").decode().split("\n")
         resources = sorted(line.split(" [")[0] for line in listing if line.strip())
         self.assertEqual(resources, ["--type=14 --name=1 --language=0",
                                      "--type=16 --name=1 --language=1033",
+                                     "--type=24 --name=1 --language=0",
                                      "--type=3 --name=30001 --language=0"])
         image = self.wrestool("-x", "--raw", "--type=3", "--name=30001")
         self.assertEqual(len(image), 2216)
@@ -2109,6 +2111,40 @@ class ResourcesTest(unittest.TestCase):
         self.assertEqual(struct.unpack_from("<HHH", group), (0, 1, 1))
         self.assertEqual(struct.unpack_from("<BBBBHHIH", group, 6),
                          (32, 32, 0, 0, 1, 8, 2216, 30001))
+
+    def test_the_manifest(self):
+        """Read as Windows reads it: the manifest of a process is resource 1 of type
+        RT_MANIFEST, and each setting is an element in its own namespace."""
+        root = ElementTree.fromstring(self.wrestool("-x", "--raw", "--type=24", "--name=1"))
+        v1, v3 = "{urn:schemas-microsoft-com:asm.v1}", "{urn:schemas-microsoft-com:asm.v3}"
+        compatibility = "{urn:schemas-microsoft-com:compatibility.v1}"
+        self.assertEqual((root.tag, root.get("manifestVersion")), (f"{v1}assembly", "1.0"))
+        self.assertEqual([child.tag for child in root],
+                         [f"{v3}trustInfo", f"{compatibility}compatibility",
+                          f"{v3}application", f"{v1}dependency"])
+        levels = root.findall(f"{v3}trustInfo/{v3}security/{v3}requestedPrivileges/"
+                              f"{v3}requestedExecutionLevel")
+        self.assertEqual([(level.get("level"), level.get("uiAccess")) for level in levels],
+                         [("asInvoker", "false")])
+        # Windows 7, 8, 8.1 and 10 (which 11 shares), by the identifiers Windows defines.
+        supported = root.findall(f"{compatibility}compatibility/{compatibility}application/"
+                                 f"{compatibility}supportedOS")
+        self.assertEqual([os_.get("Id") for os_ in supported],
+                         ["{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
+                          "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+                          "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
+                          "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"])
+        settings = root.find(f"{v3}application/{v3}windowsSettings")
+        self.assertEqual([(setting.tag, setting.text.strip()) for setting in settings],
+                         [("{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware",
+                           "true"),
+                          ("{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness",
+                           "PerMonitorV2, system")])
+        assemblies = root.findall(f"{v1}dependency/{v1}dependentAssembly/{v1}assemblyIdentity")
+        self.assertEqual([dict(assembly.attrib) for assembly in assemblies],
+                         [{"type": "win32", "name": "Microsoft.Windows.Common-Controls",
+                           "version": "6.0.0.0", "processorArchitecture": "*",
+                           "publicKeyToken": "6595b64144ccf1df", "language": "*"}])
 
     def test_the_version_record(self):
         data = self.wrestool("-x", "--raw", "--type=16", "--name=1")
