@@ -40,6 +40,12 @@ NOTICE_CAPTION = "Form3"
 # stands when the user has none.
 WINE_DPI_KEYS = (r"HKCU\Control Panel\Desktop", r"HKCC\Software\Fonts")
 
+# Where Wine keeps the Windows version it tells the prefix's programs ("win7",
+# "win10"), and the version each such name tells them as "major.minor". Without the
+# value Wine tells what the prefix's own record says.
+WINE_VERSION_KEY = r"HKCU\Software\Wine"
+WINE_WINDOWS_VERSIONS = {"win7": "6.1", "win10": "10.0"}
+
 # The DPI that the running Wine session of each prefix read as it started, while the
 # suite knows it.
 _session_dpi = {}
@@ -568,6 +574,53 @@ class Build:
             if _session_dpi[self.wine_prefix] != dpi:
                 raise RuntimeError(f"Wine's session in {self.wine_prefix} read "
                                    f"{_session_dpi[self.wine_prefix]} DPI, not {dpi}")
+
+    def wine_output(self, display, *args):
+        """What one of Wine's own programs writes, through a file: Wine's background
+        services inherit the output, and a pipe would stay open as long as they run."""
+        with tempfile.TemporaryFile(mode="w+") as answer:
+            subprocess.run(["wine", *args], env=self.env(display), stdout=answer,
+                           stderr=subprocess.DEVNULL, timeout=120)
+            answer.seek(0)
+            return answer.read()
+
+    def stored_windows_version(self, display):
+        """The prefix's own setting of the Windows version, None where it has none."""
+        found = re.search(r"Version\s+REG_SZ\s+(\S+)",
+                          self.wine_output(display, "reg", "query", WINE_VERSION_KEY, "/v",
+                                           "Version"))
+        return found.group(1) if found else None
+
+    def told_windows_version(self, display):
+        """The Windows version a program started now is told, as "major.minor"."""
+        found = re.search(r"Windows (\d+\.\d+)\.\d+", self.wine_output(display, "cmd", "/c", "ver"))
+        return found.group(1) if found else None
+
+    def set_windows_version(self, display, name):
+        """Sets the Windows version the prefix's programs are told, by Wine's name of
+        it (a key of WINE_WINDOWS_VERSIONS). Wine 8 and 10 read it as each program
+        starts; a Wine that reads it with the session gets its session started again."""
+        self.run_wine(display, "reg", "add", WINE_VERSION_KEY, "/v", "Version", "/t", "REG_SZ",
+                      "/d", name, "/f")
+        if self.told_windows_version(display) != WINE_WINDOWS_VERSIONS[name]:
+            self.end_session(display)
+            self.start_session(display)
+            told = self.told_windows_version(display)
+            if told != WINE_WINDOWS_VERSIONS[name]:
+                raise RuntimeError(f"Wine in {self.wine_prefix} tells programs Windows "
+                                   f"{told}, not {name}")
+
+    def restore_windows_version(self, display, stored):
+        """Puts back the prefix's setting that stored_windows_version read, and starts
+        the session again so that none of it keeps another."""
+        if stored is None:
+            self.run_wine(display, "reg", "delete", WINE_VERSION_KEY, "/v", "Version", "/f",
+                          check=False)
+        else:
+            self.run_wine(display, "reg", "add", WINE_VERSION_KEY, "/v", "Version", "/t",
+                          "REG_SZ", "/d", stored, "/f")
+        self.end_session(display)
+        self.start_session(display)
 
     def run_wine(self, display, *args, check=True):
         """Runs one of Wine's own programs (reg, ...) in the build's prefix."""

@@ -1556,6 +1556,47 @@ def bus_client_programs(address):
     return programs
 
 
+class WindowsVersionTest(ProgramTest):
+    """The Windows program under Wine set to the oldest Windows it runs on (the
+    README's Windows 7) and to Windows 10, each a Windows its manifest names: the main
+    window comes up at its layout's size, painted, and Enter ends the program. The
+    prefix's own setting comes back at the end, so that no other test runs on
+    another Windows."""
+
+    VERSIONS = ["win7", "win10"]
+
+    @classmethod
+    def setUpClass(cls):
+        if not OPTIONS.program.endswith(".exe"):
+            raise unittest.SkipTest("Wine's Windows version is the Windows program's")
+        super().setUpClass()
+        cls.stored_version = cls.build.stored_windows_version(cls.display)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.build.restore_windows_version(cls.display, cls.stored_version)
+
+    def test_the_main_window_shows_as_laid_out_and_enter_ends_the_program(self):
+        for version in self.VERSIONS:
+            with self.subTest(version=version):
+                try:
+                    self.build.set_windows_version(self.display, version)
+                    self.assertEqual(self.build.told_windows_version(self.display),
+                                     harness.WINE_WINDOWS_VERSIONS[version])
+                    run = self.start()
+                    self.assertEqual(self.display.geometry(self.main),
+                                     expected_geometry(MAIN_TWIPS))
+                    image = self.window_image(self.main, f"main-window-{version}.png")
+                    self.assertEqual(harness.read_count(image, COUNT_BOX), "223")
+                    self.display.focus(self.main)
+                    self.display.key("Return")
+                    self.assertEqual(run.wait_exit(), 0)
+                    self.assertFalse(harness.program_windows(self.display))
+                finally:
+                    # The next version's run starts only after this one's windows went.
+                    self.doCleanups()
+
+
 class PlantedLibraryTest(ProgramTest):
     """The Windows program unzipped into a folder where other files land unasked, as
     a Downloads folder is. Beside it lies a library under the name of each system
