@@ -491,6 +491,25 @@ class EndTest(ProgramTest):
         self.display.key("Return")
         self.assert_ended(run)
 
+    def test_a_readers_press_of_x_is_told_it_succeeded_and_ends_the_program(self):
+        if not self.build.is_windows:
+            self.skipTest("on Linux AT-SPI's action: ScreenReaderTest")
+        tools = tempfile.mkdtemp(prefix="countdown-reader-")
+        self.addCleanup(shutil.rmtree, tools, ignore_errors=True)
+        press = build_windows_tool("press_as_a_reader.c", tools, "-municode",
+                                   libraries=("oleacc", "oleaut32", "ole32"))
+        # The program used to end before COM's answer left it: the reader was told the
+        # call failed (0x800706BE) in nearly every try, so a few tries show it.
+        for attempt in range(5):
+            with self.subTest(attempt=attempt):
+                run = self.start()
+                answer = subprocess.run(["wine", press, harness.MAIN_CAPTION, "X"],
+                                        env=self.build.env(self.display), capture_output=True,
+                                        text=True, timeout=60)
+                self.assertEqual((answer.returncode, answer.stdout.strip()), (0, "0x00000000"),
+                                 answer.stderr)
+                self.assert_ended(run)
+
     def test_escape_does_nothing(self):
         run = self.start()
         self.display.focus(self.main)
@@ -1993,15 +2012,17 @@ class UiAutomationTest(ProgramTest):
             self.assertEqual(client.heard("focus"), [self.the_focused_x(client)])
 
 
-def build_windows_tool(source, folder, *options):
+def build_windows_tool(source, folder, *options, libraries=()):
     """Compiles one of the small Windows programs or libraries in windows/ into
-    folder; a library with -shared. Returns its path."""
+    folder; a library with -shared; linked with the libraries named (oleacc). Returns
+    its path."""
     compiler = next(filter(shutil.which, ["x86_64-w64-mingw32-gcc-posix",
                                           "x86_64-w64-mingw32-gcc"]))
     name = os.path.splitext(source)[0] + (".dll" if "-shared" in options else ".exe")
     output = os.path.join(folder, name)
     subprocess.run([compiler, "-O2", "-Wall", "-Werror", *options,
-                    os.path.join(os.path.dirname(__file__), "windows", source), "-o", output],
+                    os.path.join(os.path.dirname(__file__), "windows", source), "-o", output,
+                    *(f"-l{library}" for library in libraries)],
                    check=True)
     return output
 
