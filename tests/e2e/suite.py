@@ -2181,9 +2181,12 @@ class ResourcesTest(unittest.TestCase):
         v1, v3 = "{urn:schemas-microsoft-com:asm.v1}", "{urn:schemas-microsoft-com:asm.v3}"
         compatibility = "{urn:schemas-microsoft-com:compatibility.v1}"
         self.assertEqual((root.tag, root.get("manifestVersion")), (f"{v1}assembly", "1.0"))
+        # No dependency on the common controls 6: under a theme they load the theme's
+        # library and file at every start (15 % to start and 17 % more memory, seen
+        # under Wine), for a button whose classic face the window is designed around.
         self.assertEqual([child.tag for child in root],
                          [f"{v3}trustInfo", f"{compatibility}compatibility",
-                          f"{v3}application", f"{v1}dependency"])
+                          f"{v3}application"])
         levels = root.findall(f"{v3}trustInfo/{v3}security/{v3}requestedPrivileges/"
                               f"{v3}requestedExecutionLevel")
         self.assertEqual([(level.get("level"), level.get("uiAccess")) for level in levels],
@@ -2202,11 +2205,6 @@ class ResourcesTest(unittest.TestCase):
                            "true"),
                           ("{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness",
                            "PerMonitorV2, system")])
-        assemblies = root.findall(f"{v1}dependency/{v1}dependentAssembly/{v1}assemblyIdentity")
-        self.assertEqual([dict(assembly.attrib) for assembly in assemblies],
-                         [{"type": "win32", "name": "Microsoft.Windows.Common-Controls",
-                           "version": "6.0.0.0", "processorArchitecture": "*",
-                           "publicKeyToken": "6595b64144ccf1df", "language": "*"}])
 
     def test_the_version_record(self):
         data = self.wrestool("-x", "--raw", "--type=16", "--name=1")
