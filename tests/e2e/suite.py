@@ -190,8 +190,11 @@ class ProgramTest(unittest.TestCase):
         x, y, w, h = self.display.geometry(window)
         image = self.display.screenshot()
         # A window shows all black for a moment before its first paint, on both
-        # platforms; that paint comes whole, stars, texts and all.
-        if all(low == high for low, high in image.crop((x, y, x + w, y + h)).getextrema()):
+        # platforms; that paint comes whole, stars, texts and all. Its lower half
+        # tells: the .exe's "X" is a window of its own, which may paint first (its focus
+        # frame on the black under Wine 10 on a busy machine).
+        lower_half = image.crop((x, y + h // 2, x + w, y + h))
+        if all(low == high for low, high in lower_half.getextrema()):
             return False
         # The starfield's black covers what Xvfb's grey background was.
         return image.getpixel((x + 5, y + h - 5)) != image.getpixel((0, 0)) or \
