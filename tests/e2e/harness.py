@@ -1134,8 +1134,11 @@ class Run:
 
     def __init__(self, build, display, date, time="12:00:00", env=None, args=()):
         self.build, self.display = build, display
-        # faketime sets the clock the program reads.
+        # faketime sets the clock the program reads; a tool that acts on the program
+        # under Wine runs on the same clock (Wine takes a prefix last used at another
+        # date for out of date, and rebuilds it as the next program starts).
         stamp = f"{date[6:]}-{date[0:2]}-{date[3:5]} {time}"
+        self.clock = stamp
         self.errors = tempfile.TemporaryFile(mode="w+")
         # A variable given as None is left out.
         merged = {name: value for name, value in {**build.env(display), **(env or {})}.items()

@@ -506,7 +506,8 @@ class EndTest(ProgramTest):
         for attempt in range(5):
             with self.subTest(attempt=attempt):
                 run = self.start()
-                answer = subprocess.run(["wine", press, harness.MAIN_CAPTION, "X"],
+                answer = subprocess.run(["faketime", run.clock, "wine", press,
+                                         harness.MAIN_CAPTION, "X"],
                                         env=self.build.env(self.display), capture_output=True,
                                         text=True, timeout=60)
                 self.assertEqual((answer.returncode, answer.stdout.strip()), (0, "0x00000000"),
