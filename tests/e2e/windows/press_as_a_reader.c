@@ -11,47 +11,50 @@
 static const IID accessible_iid = {
     0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
-/* Whether the child (an id of the parent's or an object of its own) has that name. */
-static int named(IAccessible* parent, VARIANT* child, const wchar_t* name) {
-    BSTR text = NULL;
-    HRESULT got;
-    if (child->vt == VT_DISPATCH) {
-        IAccessible* own = NULL;
-        VARIANT self;
-        VariantInit(&self);
-        self.vt = VT_I4;
-        self.lVal = CHILDID_SELF;
-        if (FAILED(child->pdispVal->lpVtbl->QueryInterface(child->pdispVal, &accessible_iid,
-                                                           (void**)&own))) {
-            return 0;
-        }
-        got = own->lpVtbl->get_accName(own, self, &text);
-        own->lpVtbl->Release(own);
-    } else {
-        got = parent->lpVtbl->get_accName(parent, *child, &text);
+/* The object to ask of a child and the child's id in it: the parent and the id,
+   or the child's own object (itself, CHILDID_SELF) where the parent gave one.
+   NULL where the child's object is no IAccessible; else released by the caller. */
+static IAccessible* asked_of(IAccessible* parent, VARIANT* child, VARIANT* id) {
+    IAccessible* asked = NULL;
+    VariantInit(id);
+    id->vt = VT_I4;
+    if (child->vt != VT_DISPATCH) {
+        id->lVal = child->lVal;
+        parent->lpVtbl->AddRef(parent);
+        return parent;
     }
-    int same = got == S_OK && text && wcscmp(text, name) == 0;
+    id->lVal = CHILDID_SELF;
+    if (FAILED(child->pdispVal->lpVtbl->QueryInterface(child->pdispVal, &accessible_iid,
+                                                       (void**)&asked))) {
+        return NULL;
+    }
+    return asked;
+}
+
+/* Whether the child has that name. */
+static int named(IAccessible* parent, VARIANT* child, const wchar_t* name) {
+    VARIANT id;
+    IAccessible* asked = asked_of(parent, child, &id);
+    if (!asked) {
+        return 0;
+    }
+    BSTR text = NULL;
+    int same = asked->lpVtbl->get_accName(asked, id, &text) == S_OK && text &&
+               wcscmp(text, name) == 0;
     SysFreeString(text);
+    asked->lpVtbl->Release(asked);
     return same;
 }
 
 static HRESULT press(IAccessible* parent, VARIANT* child) {
-    if (child->vt != VT_DISPATCH) {
-        return parent->lpVtbl->accDoDefaultAction(parent, *child);
+    VARIANT id;
+    IAccessible* asked = asked_of(parent, child, &id);
+    if (!asked) {
+        return E_NOINTERFACE;
     }
-    IAccessible* own = NULL;
-    HRESULT got = child->pdispVal->lpVtbl->QueryInterface(child->pdispVal, &accessible_iid,
-                                                          (void**)&own);
-    if (FAILED(got)) {
-        return got;
-    }
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    got = own->lpVtbl->accDoDefaultAction(own, self);
-    own->lpVtbl->Release(own);
-    return got;
+    HRESULT answer = asked->lpVtbl->accDoDefaultAction(asked, id);
+    asked->lpVtbl->Release(asked);
+    return answer;
 }
 
 int wmain(int argc, wchar_t** argv) {
