@@ -538,14 +538,8 @@ class Build:
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).wait(timeout=30)
         _session_dpi[self.wine_prefix] = None
         for key in WINE_DPI_KEYS:
-            # Its answer comes through a file: the services inherit the output, and
-            # a pipe would stay open as long as they run.
-            with tempfile.TemporaryFile(mode="w+") as answer:
-                subprocess.run(["wine", "reg", "query", key, "/v", "LogPixels"],
-                               env=self.env(display), stdout=answer,
-                               stderr=subprocess.DEVNULL, timeout=120)
-                answer.seek(0)
-                found = re.search(r"LogPixels\s+REG_DWORD\s+0x([0-9a-fA-F]+)", answer.read())
+            found = re.search(r"LogPixels\s+REG_DWORD\s+0x([0-9a-fA-F]+)",
+                              self.wine_output(display, "reg", "query", key, "/v", "LogPixels"))
             if found:
                 # The first key that holds a value is the one Wine reads.
                 _session_dpi[self.wine_prefix] = int(found.group(1), 16)
@@ -565,9 +559,8 @@ class Build:
         another one is ended and started again, so that the next program reads this
         one."""
         for key in WINE_DPI_KEYS:
-            subprocess.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD",
-                            "/d", str(dpi), "/f"], env=self.env(display), check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+            self.run_wine(display, "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD",
+                          "/d", str(dpi), "/f")
         if _session_dpi.get(self.wine_prefix) != dpi:
             self.end_session(display)
             self.start_session(display)
