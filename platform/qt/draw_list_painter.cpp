@@ -22,7 +22,9 @@ struct StepPainter {
         painter.fillRect(ToQRect(step.rect), ToQColor(step.colour));
     }
     void operator()(const forms::PictureStep& step) const {
-        painter.drawImage(ToQRect(step.rect), pictures.Get(step.picture));
+        // Pixel for pixel: the painter's own scaling would wait on Qt's thread pool.
+        painter.drawImage(QPoint(step.rect.left, step.rect.top),
+                          pictures.Scaled(step.picture, {step.rect.width, step.rect.height}));
     }
     void operator()(const forms::TextStep& step) const {
         const QFont font = ToQFont(step.font);
@@ -39,7 +41,6 @@ struct StepPainter {
 
 void PaintDrawList(QPainter& painter, const forms::DrawList& list, PictureCache& pictures) {
     painter.setClipRect(ToQRect(list.clip));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const StepPainter paint{painter, pictures};
     for (const forms::DrawStep& step : list.steps) {
