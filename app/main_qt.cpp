@@ -4,6 +4,7 @@
 
 #include "app/date_text.h"
 #include "app/program.h"
+#include "platform/linux_start/error_line.h"
 #include "platform/linux_start/font_config_preload.h"
 #include "platform/linux_start/later_readers.h"
 #include "platform/linux_start/local_date.h"
@@ -16,8 +17,8 @@
 int main(int argc, char** argv) {
     // The program takes no options, and Qt is given none: its own switches (-reverse,
     // -style, -stylesheet, -display, ...) would change what the windows show.
-    char name[] = "countdown";  // also the name its error lines begin with
-    char* qtArgv[] = {argc > 0 ? argv[0] : name, nullptr};
+    const char* name = platform::linux_start::kProgramName;
+    char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>(name), nullptr};
     int qtArgc = 1;
     // These may set the environment, so they come before any thread starts.
     platform::linux_start::UseChosenPlatform();
