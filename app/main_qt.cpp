@@ -8,6 +8,7 @@
 #include "platform/linux_start/font_config_preload.h"
 #include "platform/linux_start/later_readers.h"
 #include "platform/linux_start/local_date.h"
+#include "platform/linux_start/open_files.h"
 #include "platform/linux_start/platform_choice.h"
 #include "platform/linux_start/session_bus.h"
 #include "platform/linux_start/start_guard.h"
@@ -20,6 +21,11 @@ int main(int argc, char** argv) {
     const char* name = platform::linux_start::kProgramName;
     char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>(name), nullptr};
     int qtArgc = 1;
+    // Before anything opens a file.
+    if (const auto refusal = platform::linux_start::MakeRoomForOpenFiles()) {
+        platform::linux_start::WriteErrorLine(name, *refusal);
+        return 1;
+    }
     // These may set the environment, so they come before any thread starts.
     platform::linux_start::UseChosenPlatform();
     if (platform::linux_start::UseSessionBusIfThereIsOne()) {
