@@ -13,6 +13,7 @@
 #include "platform/linux_start/session_bus.h"
 #include "platform/linux_start/start_guard.h"
 #include "platform/qt/desktop_entry.h"
+#include "platform/qt/paintable_screen.h"
 #include "platform/qt/qt_backend.h"
 
 int main(int argc, char** argv) {
@@ -37,6 +38,12 @@ int main(int argc, char** argv) {
     platform::linux_start::FontConfigPreload fonts;
     QApplication application(qtArgc, qtArgv);
     fonts.Wait();
+    if (const auto unpaintable = platform::qt::WhyWindowsCannotBePainted()) {
+        guard->Forget();  // Qt's warnings of a painter that could not begin
+        guard.reset();
+        platform::linux_start::WriteErrorLine(name, *unpaintable);
+        return 1;
+    }
     guard.reset();  // Qt has started: what it said goes out
     platform::qt::NameWindowsAfterDesktopEntry(COUNTDOWN_APP_ID);
     platform::qt::QtBackend backend(application, name);

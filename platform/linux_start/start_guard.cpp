@@ -36,6 +36,11 @@ StartGuard::~StartGuard() {
     }
 }
 
+void StartGuard::Forget() {
+    const std::lock_guard lock(mutex_);
+    held_.clear();
+}
+
 bool StartGuard::PluginMissing() const {
     const std::lock_guard lock(mutex_);
     for (const Message& message : held_) {

@@ -29,6 +29,10 @@ public:
     StartGuard(const StartGuard&) = delete;
     StartGuard& operator=(const StartGuard&) = delete;
 
+    // Forgets what Qt said so far, for a start that ends with a line of its own
+    // about what Qt's messages were about.
+    void Forget();
+
 private:
     struct Message {
         QtMsgType type;
