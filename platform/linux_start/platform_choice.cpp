@@ -69,4 +69,16 @@ std::string NoDisplayReport(std::string_view platform, std::string_view display,
     return Quoted("cannot open display ", display);
 }
 
+std::string PluginLoadReport(std::string_view platform, std::string_view why) {
+    std::string name(platform.substr(0, platform.find(':')));
+    if (name.empty()) {
+        name = "xcb";
+    }
+    std::string report = Quoted("Qt could not load its ", name, " platform plugin");
+    if (!why.empty()) {
+        report.append(": ").append(why);
+    }
+    return report;
+}
+
 }  // namespace platform::linux_start

@@ -28,4 +28,9 @@ void UseChosenPlatform();
 std::string NoDisplayReport(std::string_view platform, std::string_view display,
                             std::string_view wayland, bool pluginMissing);
 
+// What the program says when Qt found the platform's plugin and could not load it:
+// platform as for NoDisplayReport, why what the dynamic loader said (a library
+// the plugin needs missing, or no memory to map it), or empty where it said nothing.
+std::string PluginLoadReport(std::string_view platform, std::string_view why);
+
 }  // namespace platform::linux_start

@@ -1,5 +1,8 @@
 #include "platform/linux_start/start_guard.h"
 
+#include <dlfcn.h>
+
+#include <QLibraryInfo>
 #include <cassert>
 #include <cstdlib>
 
@@ -12,6 +15,23 @@ namespace {
 
 // Qt's message handler is a plain function: this is the guard it reaches.
 StartGuard* standing = nullptr;
+
+// What the dynamic loader says of Qt's X11 plugin, loaded again to hear it (Qt keeps
+// it to its plugin debugging): a library it needs missing, no memory to map one.
+std::string WhyPluginDoesNotLoad(std::string_view platform) {
+    if (platform.substr(0, platform.find(':')) != "xcb") {
+        return {};
+    }
+    const QString path =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QLatin1String("/platforms/libqxcb.so");
+    void* plugin = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (plugin != nullptr) {
+        dlclose(plugin);
+        return {};
+    }
+    const char* said = dlerror();
+    return said != nullptr ? said : "";
+}
 
 }  // namespace
 
@@ -51,13 +71,27 @@ bool StartGuard::PluginMissing() const {
     return false;
 }
 
+bool StartGuard::PluginUnloadable() const {
+    const std::lock_guard lock(mutex_);
+    for (const Message& message : held_) {
+        if (message.text.contains(QLatin1String("Could not load the Qt platform plugin"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void StartGuard::Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
         // Qt gives up only when no platform plugin could start; what it held back
         // before says no more than this line does.
-        WriteErrorLine(standing->program_,
-                       NoDisplayReport(standing->platform_, standing->display_, standing->wayland_,
-                                       standing->PluginMissing()));
+        const StartGuard& guard = *standing;
+        WriteErrorLine(
+            guard.program_,
+            guard.PluginUnloadable()
+                ? PluginLoadReport(guard.platform_, WhyPluginDoesNotLoad(guard.platform_))
+                : NoDisplayReport(guard.platform_, guard.display_, guard.wayland_,
+                                  guard.PluginMissing()));
         std::_Exit(1);
     }
     if (standing->runtimeDirectory_.Caused(text)) {

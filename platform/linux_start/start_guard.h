@@ -47,6 +47,8 @@ private:
 
     // Whether Qt said it found no plugin for the platform, among what it said.
     bool PluginMissing() const;
+    // Whether Qt said it found the plugin and could not load it.
+    bool PluginUnloadable() const;
 
     RuntimeDirectoryGuard runtimeDirectory_;
     std::string program_;

@@ -98,3 +98,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"eglfs", ":1", "", true, "Qt cannot start its \"eglfs\" platform"}));
 
 }  // namespace
+
+namespace {
+
+using platform::linux_start::PluginLoadReport;
+
+TEST(PluginLoadReport, NamesThePlatformAndWhatTheLoaderSaid) {
+    EXPECT_EQ(PluginLoadReport("xcb",
+                               "libxcb-cursor.so.0: cannot open shared object file: No "
+                               "such file or directory"),
+              "Qt could not load its \"xcb\" platform plugin: libxcb-cursor.so.0: cannot open "
+              "shared object file: No such file or directory");
+    // Options after the name are no part of it; a loader that said nothing adds nothing.
+    EXPECT_EQ(PluginLoadReport("xcb:nograb", ""), "Qt could not load its \"xcb\" platform plugin");
+    EXPECT_EQ(PluginLoadReport("wayland", ""), "Qt could not load its \"wayland\" platform plugin");
+}
+
+}  // namespace
