@@ -61,24 +61,22 @@ void StartGuard::Forget() {
     held_.clear();
 }
 
-bool StartGuard::PluginMissing() const {
+bool StartGuard::Said(const char* phrase) const {
     const std::lock_guard lock(mutex_);
     for (const Message& message : held_) {
-        if (message.text.contains(QLatin1String("Could not find the Qt platform plugin"))) {
+        if (message.text.contains(QLatin1String(phrase))) {
             return true;
         }
     }
     return false;
 }
 
+bool StartGuard::PluginMissing() const {
+    return Said("Could not find the Qt platform plugin");
+}
+
 bool StartGuard::PluginUnloadable() const {
-    const std::lock_guard lock(mutex_);
-    for (const Message& message : held_) {
-        if (message.text.contains(QLatin1String("Could not load the Qt platform plugin"))) {
-            return true;
-        }
-    }
-    return false;
+    return Said("Could not load the Qt platform plugin");
 }
 
 void StartGuard::Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {

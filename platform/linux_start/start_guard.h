@@ -45,7 +45,9 @@ private:
 
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text);
 
-    // Whether Qt said it found no plugin for the platform, among what it said.
+    // Whether Qt said the phrase, among what it said.
+    bool Said(const char* phrase) const;
+    // Whether Qt said it found no plugin for the platform.
     bool PluginMissing() const;
     // Whether Qt said it found the plugin and could not load it.
     bool PluginUnloadable() const;
