@@ -74,11 +74,7 @@ std::string PluginLoadReport(std::string_view platform, std::string_view why) {
     if (name.empty()) {
         name = "xcb";
     }
-    std::string report = Quoted("Qt could not load its ", name, " platform plugin");
-    if (!why.empty()) {
-        report.append(": ").append(why);
-    }
-    return report;
+    return Quoted("Qt could not load its ", name, " platform plugin: ").append(why);
 }
 
 }  // namespace platform::linux_start

@@ -30,7 +30,7 @@ std::string NoDisplayReport(std::string_view platform, std::string_view display,
 
 // What the program says when Qt found the platform's plugin and could not load it:
 // platform as for NoDisplayReport, why what the dynamic loader said (a library
-// the plugin needs missing, or no memory to map it), or empty where it said nothing.
+// the plugin needs missing, or no memory to map it).
 std::string PluginLoadReport(std::string_view platform, std::string_view why);
 
 }  // namespace platform::linux_start

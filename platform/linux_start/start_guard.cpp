@@ -84,12 +84,14 @@ void StartGuard::Handle(QtMsgType type, const QMessageLogContext& context, const
         // Qt gives up only when no platform plugin could start; what it held back
         // before says no more than this line does.
         const StartGuard& guard = *standing;
-        WriteErrorLine(
-            guard.program_,
-            guard.PluginUnloadable()
-                ? PluginLoadReport(guard.platform_, WhyPluginDoesNotLoad(guard.platform_))
-                : NoDisplayReport(guard.platform_, guard.display_, guard.wayland_,
-                                  guard.PluginMissing()));
+        // Qt says it could not load the plugin also where the plugin loaded and could
+        // not connect: the loader tells which.
+        const std::string why =
+            guard.PluginUnloadable() ? WhyPluginDoesNotLoad(guard.platform_) : std::string();
+        WriteErrorLine(guard.program_, why.empty()
+                                           ? NoDisplayReport(guard.platform_, guard.display_,
+                                                             guard.wayland_, guard.PluginMissing())
+                                           : PluginLoadReport(guard.platform_, why));
         std::_Exit(1);
     }
     if (standing->runtimeDirectory_.Caused(text)) {

@@ -109,9 +109,10 @@ TEST(PluginLoadReport, NamesThePlatformAndWhatTheLoaderSaid) {
                                "such file or directory"),
               "Qt could not load its \"xcb\" platform plugin: libxcb-cursor.so.0: cannot open "
               "shared object file: No such file or directory");
-    // Options after the name are no part of it; a loader that said nothing adds nothing.
-    EXPECT_EQ(PluginLoadReport("xcb:nograb", ""), "Qt could not load its \"xcb\" platform plugin");
-    EXPECT_EQ(PluginLoadReport("wayland", ""), "Qt could not load its \"wayland\" platform plugin");
+    // Options after the name are no part of it.
+    EXPECT_EQ(PluginLoadReport("xcb:nograb", "libX.so: failed to map segment from shared object"),
+              "Qt could not load its \"xcb\" platform plugin: libX.so: failed to map segment from "
+              "shared object");
 }
 
 }  // namespace
