@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace app {
@@ -22,6 +23,13 @@ int Program::Run() {
         StartUp();
         backend_.Run();
         return 0;
+    } catch (const std::bad_alloc&) {
+        // Said in words, not as the exception's name, and with nothing more asked of
+        // memory should the report itself want some.
+        try {
+            backend_.ReportError("out of memory");
+        } catch (...) {
+        }
     } catch (const std::exception& error) {
         backend_.ReportError(error.what());
     } catch (...) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -118,6 +119,14 @@ TEST(Failure, ADateThatCannotBeReadIsReportedAndNeverCounted) {
     EXPECT_EQ(backend.Log(),
               (std::vector<std::string>{"create Form1 at 288,274",
                                         "error today's date could not be read from the system"}));
+}
+
+TEST(Failure, RunningOutOfMemoryIsReportedInWords) {
+    testsupport::RecordingBackend backend;
+    app::Program program(backend, []() -> std::string { throw std::bad_alloc(); });
+    EXPECT_EQ(program.Run(), 1);
+    EXPECT_EQ(backend.Log(),
+              (std::vector<std::string>{"create Form1 at 288,274", "error out of memory"}));
 }
 
 TEST(Failure, AWindowThatCannotBeMadeLeavesItsSlotEmpty) {
