@@ -123,7 +123,7 @@ class Display:
     monitors = ()
 
     def __init__(self, width, height, dpi=96, extra_args=(), wm_state=True,
-                 window_manager=None):
+                 window_manager=None, depth=24):
         self.width, self.height = width, height
         # A display number far above the low ones that the compositors' XWayland
         # servers take (from :0 up): one of them ending removes its socket after its
@@ -138,7 +138,7 @@ class Display:
             read_fd, write_fd = os.pipe()
             self.process = subprocess.Popen(
                 ["Xvfb", f":{number}", "-displayfd", str(write_fd), "-screen", "0",
-                 f"{width}x{height}x24", "-dpi", str(dpi), "-nolisten", "tcp", "-nolisten", "local",
+                 f"{width}x{height}x{depth}", "-dpi", str(dpi), "-nolisten", "tcp", "-nolisten", "local",
                  *extra_args],
                 pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write_fd)

@@ -17,6 +17,7 @@ import os
 import re
 import resource
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -2140,6 +2141,146 @@ class NoDisplayTest(unittest.TestCase):
         self.assert_reported(None, ["neither DISPLAY nor WAYLAND_DISPLAY is set"],
                              env={"WAYLAND_DISPLAY": None, "XDG_SESSION_TYPE": "wayland",
                                   "QT_QPA_PLATFORM": None})
+
+
+Outcome = collections.namedtuple("Outcome", "status lines image")
+
+
+def unused_user_id():
+    """A user id that no process on the machine has: a process limit counts every
+    process of its user, so this one's are the program's alone."""
+    in_use = set()
+    for status in glob.glob("/proc/[0-9]*/status"):
+        try:
+            with open(status) as lines:
+                in_use.update(int(line.split()[1]) for line in lines if line.startswith("Uid:"))
+        except OSError:
+            pass  # gone meanwhile
+    return next(uid for uid in range(3_900_000, 4_000_000) if uid not in in_use)
+
+
+class LimitsTest(ProgramTest):
+    """Under a limit users meet (a session at its process limit, a container's small
+    memory, few open files) and on a screen Qt cannot paint, the program shows its
+    window painted as it always is and ends on Enter, or says in one line why it
+    cannot start and ends with status 1, within seconds: never a window that looks
+    alive and answers nothing, no abort, no crash."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        if cls.build.is_windows:
+            raise unittest.SkipTest("limits on the Linux program: the .exe runs inside Wine, "
+                                    "whose own processes and mappings a limit would measure")
+        cls.reference = None
+
+    def outcome(self, limits=(), user=None, display=None):
+        """How a run under prlimit's limits ends: its status and standard error's
+        lines, and its main window's picture when it painted one (ended with Enter).
+        user: run as that user id (a process limit counts the user's processes)."""
+        display = display or self.display
+        with tempfile.TemporaryDirectory() as home:
+            command = ["prlimit", *limits, "--", self.build.program]
+            if user is not None:
+                os.chown(home, user, user)
+                command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups",
+                           *command]
+            # A home of its own for fontconfig's cache; no session bus, which another
+            # user could not join.
+            env = {**self.build.env(display), "HOME": home}
+            env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+            process = subprocess.Popen(command, env=env, cwd=home, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.PIPE, text=True,
+                                       start_new_session=True)
+            try:
+                def settled():
+                    if process.poll() is not None:
+                        return "ended"
+                    if display is not self.display:
+                        return None  # a screen this suite cannot take a picture of
+                    windows = display.windows_named(MAIN_CAPTION)
+                    return windows[0] if windows and self.painted(windows[0]) else None
+                window = harness.wait_for(settled, 15, what="a painted window or the end")
+                image = None
+                if window != "ended":
+                    x, y, w, h = display.geometry(window)
+                    image = display.screenshot().crop((x, y, x + w, y + h))
+                    display.key("Return")
+                    process.wait(timeout=10)
+                return Outcome(process.returncode, process.stderr.read().splitlines(), image)
+            finally:
+                if process.poll() is None:
+                    harness.stop_group(process, signal.SIGKILL)
+                process.stderr.close()
+
+    def reference_image(self):
+        if LimitsTest.reference is None:
+            outcome = self.outcome()
+            self.assertEqual((outcome.status, outcome.lines), (0, []))
+            LimitsTest.reference = outcome.image
+        return LimitsTest.reference
+
+    def assert_painted_or_said(self, outcome, words, what):
+        """Painted as without limits and ended by Enter, or one line of the program's
+        and status 1; which one it was."""
+        if outcome.image is not None:
+            self.assertEqual((outcome.status, outcome.lines), (0, []), what)
+            self.assertIsNone(ImageChops.difference(outcome.image,
+                                                    self.reference_image()).getbbox(),
+                              f"{what}: where the window differs from one without limits")
+            return "painted"
+        self.assertEqual(outcome.status, 1, f"{what}: {outcome.lines}")
+        self.assertEqual(len(outcome.lines), 1, f"{what}: {outcome.lines}")
+        self.assertTrue(outcome.lines[0].startswith("countdown: "), f"{what}: {outcome.lines}")
+        self.assertTrue(any(word in outcome.lines[0] for word in words),
+                        f"{what}: {outcome.lines[0]} names none of {words}")
+        return "said"
+
+    def test_at_each_process_limit(self):
+        if os.geteuid() != 0:
+            self.skipTest("a process limit counts every process of the user: it takes root to "
+                          "start the program as a user of its own")
+        user = unused_user_id()
+        seen = {limit: self.assert_painted_or_said(self.outcome([f"--nproc={limit}"], user),
+                                                   ["thread"], f"at {limit} processes")
+                for limit in range(1, 7)}
+        # It runs three threads: its own, Qt's X11 event reader and Qt's D-Bus
+        # connection. Painting waits on no other (Qt's thread pool never starts).
+        self.assertEqual(seen, {1: "said", 2: "said", 3: "painted", 4: "painted",
+                                5: "painted", 6: "painted"})
+
+    def test_at_each_limit_on_its_address_space(self):
+        # From below what the dynamic loader needs to map the libraries up to room
+        # enough: in between, threads' stacks, the X11 plugin's libraries and the
+        # allocations of fontconfig and Qt are refused in turn.
+        seen = set()
+        for mib in range(48, 321, 16):
+            outcome = self.outcome([f"--as={mib * 1024 * 1024}"])
+            if outcome.status == 127 and len(outcome.lines) == 1 \
+                    and "error while loading shared libraries" in outcome.lines[0]:
+                seen.add("loader")  # the loader's own line, before the program runs
+                continue
+            seen.add(self.assert_painted_or_said(
+                outcome, ["memory", "thread", "could not load"], f"at {mib} MiB"))
+        self.assertEqual(seen, {"loader", "said", "painted"})
+        self.assertIsNotNone(outcome.image, "at the most room given")
+
+    def test_at_each_limit_on_open_files(self):
+        # Below 4 the dynamic loader cannot open the libraries.
+        for soft, hard in [(4, 4), (8, 8), (16, 16), (31, 31), (32, 32), (64, 64), (8, 64)]:
+            what = f"at {soft} open files (at most {hard})"
+            expected = "painted" if hard >= 32 else "said"
+            self.assertEqual(self.assert_painted_or_said(
+                self.outcome([f"--nofile={soft}:{hard}"]), ["files open"], what), expected, what)
+
+    def test_on_an_8_bit_screen(self):
+        for name, visual_class in [("PseudoColor", 3), ("TrueColor", 4)]:
+            display = harness.Display(*screen_size(), depth=8, extra_args=["-cc", str(visual_class)])
+            try:
+                self.assert_painted_or_said(self.outcome(display=display), ["8 bits"],
+                                            f"on an 8-bit {name} screen")
+            finally:
+                display.close()
 
 
 def unused_display_number():
