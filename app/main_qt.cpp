@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     platform::linux_start::FontConfigPreload fonts;
     QApplication application(qtArgc, qtArgv);
     fonts.Wait();
+    // Before Qt makes a window: it reads the name for every window from the first.
+    platform::qt::NameWindowsAfterDesktopEntry(COUNTDOWN_APP_ID);
     if (const auto unpaintable = platform::qt::WhyWindowsCannotBePainted()) {
         guard->Forget();  // Qt's warnings of a painter that could not begin
         guard.reset();
@@ -45,7 +47,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     guard.reset();  // Qt has started: what it said goes out
-    platform::qt::NameWindowsAfterDesktopEntry(COUNTDOWN_APP_ID);
     platform::qt::QtBackend backend(application, name);
     app::Program program(backend,
                          [] { return app::TodayText(platform::linux_start::ReadLocalDate()); });
