@@ -2245,9 +2245,13 @@ class LimitsTest(ProgramTest):
                                                    ["thread"], f"at {limit} processes")
                 for limit in range(1, 7)}
         # It runs three threads: its own, Qt's X11 event reader and Qt's D-Bus
-        # connection. Painting waits on no other (Qt's thread pool never starts).
-        self.assertEqual(seen, {1: "said", 2: "said", 3: "painted", 4: "painted",
-                                5: "painted", 6: "painted"})
+        # connection, and while Qt starts a fourth that loads the font configuration
+        # (Qt 6.8 connects to D-Bus then, Qt 6.4 later: 3 suffice there). Painting
+        # waits on no other: Qt's thread pool never starts.
+        first = min(limit for limit, kind in seen.items() if kind == "painted")
+        self.assertLessEqual(first, 4, seen)
+        self.assertEqual(seen, {limit: "painted" if limit >= first else "said"
+                                for limit in seen}, "said below some limit, painted from it on")
 
     def test_at_each_limit_on_its_address_space(self):
         # From below what the dynamic loader needs to map the libraries up to room
