@@ -46,15 +46,25 @@ std::vector<Taps> TapsAlong(int from, int to) {
     return all;
 }
 
-// One channel sum of a row's pixels, kept at kWeightBits more bits than a channel.
+// The channels' weighted sums of one pixel.
 struct Wide {
     std::int32_t red = 0, green = 0, blue = 0;
 };
 
-std::uint8_t Narrow(std::int64_t value) {
-    constexpr int kBits = 2 * kWeightBits;
-    const std::int64_t rounded = (value + (std::int64_t{1} << (kBits - 1))) >> kBits;
-    return static_cast<std::uint8_t>(std::clamp<std::int64_t>(rounded, 0, 255));
+// The sums down a column keep kColumnBits bits below a channel's, so that the sums
+// across add up in 32 bits: 255 << kColumnBits times weights that add up to
+// kWeightOne stays under 2^31.
+constexpr int kColumnBits = 8;
+
+std::int32_t Halve(std::int32_t value) {
+    constexpr int kShift = kWeightBits - kColumnBits;
+    return (value + (1 << (kShift - 1))) >> kShift;
+}
+
+std::uint8_t Narrow(std::int32_t value) {
+    constexpr int kBits = kWeightBits + kColumnBits;
+    const std::int32_t rounded = (value + (1 << (kBits - 1))) >> kBits;
+    return static_cast<std::uint8_t>(std::clamp(rounded, 0, 255));
 }
 
 }  // namespace
@@ -66,46 +76,42 @@ PicturePixels ScalePicture(const PicturePixels& from, Size to) {
     const std::vector<Taps> across = TapsAlong(from.size.width, to.width);
     const std::vector<Taps> down = TapsAlong(from.size.height, to.height);
 
-    // Each source row to the target width first, then the rows into each other.
-    std::vector<Wide> rows(static_cast<std::size_t>(from.size.height) *
-                           static_cast<std::size_t>(to.width));
-    for (int y = 0; y < from.size.height; ++y) {
-        Wide* row = &rows[static_cast<std::size_t>(y) * static_cast<std::size_t>(to.width)];
+    // Row by row of the result: the source rows it takes, down each column, then
+    // those sums across. One row of sums at a time, which stays in the cache.
+    PicturePixels scaled{to, std::vector<std::uint32_t>(static_cast<std::size_t>(to.width) *
+                                                        static_cast<std::size_t>(to.height))};
+    std::vector<Wide> column(static_cast<std::size_t>(from.size.width));
+    for (int y = 0; y < to.height; ++y) {
+        std::fill(column.begin(), column.end(), Wide{});
+        const Taps& rows = down[static_cast<std::size_t>(y)];
+        for (std::size_t k = 0; k < rows.weights.size(); ++k) {
+            const std::int32_t w = rows.weights[k];
+            const std::uint32_t* source =
+                &from.pixels[static_cast<std::size_t>(rows.first + static_cast<int>(k)) *
+                             static_cast<std::size_t>(from.size.width)];
+            for (std::size_t x = 0; x < column.size(); ++x) {
+                const std::uint32_t p = source[x];
+                column[x].red += w * static_cast<std::int32_t>((p >> 16) & 0xFF);
+                column[x].green += w * static_cast<std::int32_t>((p >> 8) & 0xFF);
+                column[x].blue += w * static_cast<std::int32_t>(p & 0xFF);
+            }
+        }
+        for (Wide& sum : column) {
+            sum = {Halve(sum.red), Halve(sum.green), Halve(sum.blue)};
+        }
+        std::uint32_t* out =
+            &scaled.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(to.width)];
         for (int x = 0; x < to.width; ++x) {
             const Taps& taps = across[static_cast<std::size_t>(x)];
+            const Wide* p = column.data() + taps.first;
             Wide sum;
             for (std::size_t k = 0; k < taps.weights.size(); ++k) {
-                const Rgb& p = from.At(taps.first + static_cast<int>(k), y);
-                sum.red += taps.weights[k] * p.red;
-                sum.green += taps.weights[k] * p.green;
-                sum.blue += taps.weights[k] * p.blue;
+                sum.red += taps.weights[k] * p[k].red;
+                sum.green += taps.weights[k] * p[k].green;
+                sum.blue += taps.weights[k] * p[k].blue;
             }
-            row[x] = sum;
-        }
-    }
-
-    PicturePixels scaled{to, std::vector<Rgb>(static_cast<std::size_t>(to.width) *
-                                              static_cast<std::size_t>(to.height))};
-    std::vector<std::int64_t> red(static_cast<std::size_t>(to.width));
-    std::vector<std::int64_t> green(red.size()), blue(red.size());
-    for (int y = 0; y < to.height; ++y) {
-        std::fill(red.begin(), red.end(), 0);
-        std::fill(green.begin(), green.end(), 0);
-        std::fill(blue.begin(), blue.end(), 0);
-        const Taps& taps = down[static_cast<std::size_t>(y)];
-        for (std::size_t k = 0; k < taps.weights.size(); ++k) {
-            const std::int64_t w = taps.weights[k];
-            const Wide* row = &rows[static_cast<std::size_t>(taps.first + static_cast<int>(k)) *
-                                    static_cast<std::size_t>(to.width)];
-            for (std::size_t x = 0; x < red.size(); ++x) {
-                red[x] += w * row[x].red;
-                green[x] += w * row[x].green;
-                blue[x] += w * row[x].blue;
-            }
-        }
-        Rgb* out = &scaled.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(to.width)];
-        for (std::size_t x = 0; x < red.size(); ++x) {
-            out[x] = {Narrow(red[x]), Narrow(green[x]), Narrow(blue[x])};
+            out[x] = (std::uint32_t{Narrow(sum.red)} << 16) |
+                     (std::uint32_t{Narrow(sum.green)} << 8) | Narrow(sum.blue);
         }
     }
     return scaled;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "forms/colour.h"
@@ -7,16 +8,26 @@
 
 namespace forms {
 
-// A decoded, opaque picture: its pixels row by row from the top left.
+// A decoded, opaque picture: its pixels row by row from the top left, each the
+// word 0x00RRGGBB, as Qt's 32-bit images and Windows' 32-bit bitmaps hold a pixel
+// (a source pixel's top byte is not read; a scaled one's is 0).
 struct PicturePixels {
     Size size;
-    std::vector<Rgb> pixels;
+    std::vector<std::uint32_t> pixels;
 
-    const Rgb& At(int x, int y) const {
+    std::uint32_t At(int x, int y) const {
         return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) +
                       static_cast<std::size_t>(x)];
     }
 };
+
+inline std::uint32_t PixelOf(Rgb c) {
+    return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
+}
+inline Rgb RgbOf(std::uint32_t pixel) {
+    return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+            static_cast<std::uint8_t>(pixel)};
+}
 
 // The picture at another size, each direction on its own: every pixel a weighted
 // mean of the source pixels around its centre, the weights falling off linearly

@@ -1,20 +1,34 @@
 #include "platform/qt/picture_cache.h"
 
+#include <cstring>
+
 #include "forms/picture_scaling.h"
 
 namespace platform::qt {
 namespace {
 
+// Row by row in the formats the decoders give (JPEG and GIF 32-bit, GIF also
+// indexed): QImage::pixel() costs a call a pixel, and converting a large image
+// hands the work to Qt's thread pool.
 forms::PicturePixels PixelsOf(const QImage& image) {
-    forms::PicturePixels pixels{{image.width(), image.height()}, {}};
-    pixels.pixels.reserve(static_cast<std::size_t>(image.width()) *
-                          static_cast<std::size_t>(image.height()));
+    const auto width = static_cast<std::size_t>(image.width());
+    forms::PicturePixels pixels{
+        {image.width(), image.height()},
+        std::vector<std::uint32_t>(width * static_cast<std::size_t>(image.height()))};
+    const QList<QRgb> table = image.colorTable();
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            pixels.pixels.push_back({static_cast<std::uint8_t>(qRed(p)),
-                                     static_cast<std::uint8_t>(qGreen(p)),
-                                     static_cast<std::uint8_t>(qBlue(p))});
+        std::uint32_t* row = &pixels.pixels[static_cast<std::size_t>(y) * width];
+        const uchar* line = image.constScanLine(y);
+        if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
+            std::memcpy(row, line, width * sizeof(QRgb));
+        } else if (image.format() == QImage::Format_Indexed8) {
+            for (std::size_t x = 0; x < width; ++x) {
+                row[x] = line[x] < table.size() ? table[line[x]] : 0;
+            }
+        } else {
+            for (std::size_t x = 0; x < width; ++x) {
+                row[x] = image.pixel(static_cast<int>(x), y);
+            }
         }
     }
     return pixels;
@@ -22,11 +36,13 @@ forms::PicturePixels PixelsOf(const QImage& image) {
 
 QImage ImageOf(const forms::PicturePixels& pixels) {
     QImage image(pixels.size.width, pixels.size.height, QImage::Format_RGB32);
+    const auto width = static_cast<std::size_t>(pixels.size.width);
     for (int y = 0; y < pixels.size.height; ++y) {
+        // Format_RGB32 wants the top byte 0xFF.
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < pixels.size.width; ++x) {
-            const forms::Rgb& p = pixels.At(x, y);
-            line[x] = qRgb(p.red, p.green, p.blue);
+        const std::uint32_t* row = &pixels.pixels[static_cast<std::size_t>(y) * width];
+        for (std::size_t x = 0; x < width; ++x) {
+            line[x] = row[x] | 0xFF000000u;
         }
     }
     return image;

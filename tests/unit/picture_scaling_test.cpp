@@ -8,7 +8,9 @@
 namespace {
 
 using forms::PicturePixels;
+using forms::PixelOf;
 using forms::Rgb;
+using forms::RgbOf;
 using forms::ScalePicture;
 using forms::Size;
 
@@ -16,9 +18,7 @@ PicturePixels Noise(Size size, unsigned seed) {
     std::mt19937 random(seed);
     PicturePixels picture{size, {}};
     for (int i = 0; i < size.width * size.height; ++i) {
-        picture.pixels.push_back({static_cast<std::uint8_t>(random()),
-                                  static_cast<std::uint8_t>(random()),
-                                  static_cast<std::uint8_t>(random())});
+        picture.pixels.push_back(static_cast<std::uint32_t>(random()));  // the top byte too
     }
     return picture;
 }
@@ -28,34 +28,39 @@ PicturePixels Greys(std::initializer_list<int> levels) {
     PicturePixels picture{{static_cast<int>(levels.size()), 1}, {}};
     for (const int level : levels) {
         const auto v = static_cast<std::uint8_t>(level);
-        picture.pixels.push_back({v, v, v});
+        picture.pixels.push_back(PixelOf({v, v, v}));
     }
     return picture;
 }
 
 std::vector<int> Reds(const PicturePixels& picture) {
     std::vector<int> reds;
-    for (const Rgb& p : picture.pixels) {
-        reds.push_back(p.red);
+    for (const std::uint32_t p : picture.pixels) {
+        reds.push_back(RgbOf(p).red);
     }
     return reds;
 }
 
-TEST(ScalePicture, AtItsOwnSizeEveryPixelStays) {
+TEST(ScalePicture, AtItsOwnSizeEveryPixelStaysAndTheTopByteIsNotRead) {
     const PicturePixels picture = Noise({37, 23}, 1);
     const PicturePixels same = ScalePicture(picture, picture.size);
     EXPECT_EQ(same.size, picture.size);
-    EXPECT_EQ(same.pixels, picture.pixels);
+    std::vector<std::uint32_t> colours;
+    for (const std::uint32_t p : picture.pixels) {
+        colours.push_back(p & 0xFFFFFFu);
+    }
+    EXPECT_EQ(same.pixels, colours);
 }
 
 TEST(ScalePicture, OneColourStaysThatColourAtAnySize) {
     const Rgb colour{200, 17, 99};
-    const PicturePixels plain{{7, 5}, std::vector<Rgb>(35, colour)};
+    const PicturePixels plain{{7, 5}, std::vector<std::uint32_t>(35, PixelOf(colour))};
     for (const Size to : {Size{1, 1}, Size{3, 2}, Size{7, 11}, Size{50, 3}, Size{13, 40}}) {
         const PicturePixels scaled = ScalePicture(plain, to);
         ASSERT_EQ(scaled.size, to);
         EXPECT_EQ(scaled.pixels,
-                  std::vector<Rgb>(static_cast<std::size_t>(to.width * to.height), colour))
+                  std::vector<std::uint32_t>(static_cast<std::size_t>(to.width * to.height),
+                                             PixelOf(colour)))
             << to.width << "x" << to.height;
     }
 }
@@ -94,9 +99,9 @@ TEST(ScalePicture, EachDirectionOnItsOwn) {
     PicturePixels across{{5, 4}, {}};
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 5; ++x) {
-            across.pixels.push_back({static_cast<std::uint8_t>(x * 60),
-                                     static_cast<std::uint8_t>(255 - x * 60),
-                                     static_cast<std::uint8_t>(x == 2 ? 255 : 0)});
+            across.pixels.push_back(
+                PixelOf({static_cast<std::uint8_t>(x * 60), static_cast<std::uint8_t>(255 - x * 60),
+                         static_cast<std::uint8_t>(x == 2 ? 255 : 0)}));
         }
     }
     const PicturePixels scaled = ScalePicture(across, {9, 7});
@@ -104,7 +109,7 @@ TEST(ScalePicture, EachDirectionOnItsOwn) {
         for (int y = 1; y < 7; ++y) {
             EXPECT_EQ(scaled.At(x, y), scaled.At(x, 0)) << x << "," << y;
         }
-        EXPECT_EQ(scaled.At(x, 0).red + scaled.At(x, 0).green, 255) << "at " << x;
+        EXPECT_EQ(RgbOf(scaled.At(x, 0)).red + RgbOf(scaled.At(x, 0)).green, 255) << "at " << x;
     }
     // And the width scaled alone is what the first row of the whole is.
     const PicturePixels row = ScalePicture(
