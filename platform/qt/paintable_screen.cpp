@@ -10,6 +10,13 @@
 namespace platform::qt {
 
 std::optional<std::string> WhyWindowsCannotBePainted() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int depth = screen != nullptr ? screen->depth() : 0;
+    // Qt paints every screen of 24 bits and more (X11's, Wayland's): asking costs a
+    // window and half a millisecond at every start, so only a screen of fewer is asked.
+    if (depth >= 24) {
+        return std::nullopt;
+    }
     // A window as the program's are painted, never shown: the paint device its
     // backing store gives, and whether a painter can begin on it.
     QWindow window;
@@ -29,8 +36,6 @@ std::optional<std::string> WhyWindowsCannotBePainted() {
     if (paints) {
         return std::nullopt;
     }
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int depth = screen != nullptr ? screen->depth() : 0;
     return "Qt cannot paint windows on this screen, whose colours are " + std::to_string(depth) +
            " bits a pixel";
 }
