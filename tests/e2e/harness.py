@@ -124,7 +124,7 @@ class Display:
 
     def __init__(self, width, height, dpi=96, extra_args=(), wm_state=True,
                  window_manager=None, depth=24):
-        self.width, self.height = width, height
+        self.width, self.height, self.depth = width, height, depth
         # A display number far above the low ones that the compositors' XWayland
         # servers take (from :0 up): one of them ending removes its socket after its
         # lock, and an Xvfb that had just taken the same number would lose its own.
@@ -383,13 +383,15 @@ class Display:
         from Xlib import X
         screen = self.connection.screen()
         formats = {f.depth: f.bits_per_pixel for f in self.connection.display.info.pixmap_formats}
-        # Xvfb's 24-bit screens keep a pixel in 32 bits, blue first.
-        if screen.root_depth != 24 or formats.get(24) != 32 \
-                or self.connection.display.info.image_byte_order != X.LSBFirst:
+        # Xvfb's 24-bit screens keep a pixel in 32 bits, blue first; its 16-bit ones
+        # in 16, 5 bits red, 6 green and 5 blue.
+        layouts = {(24, 32): "BGRX", (16, 16): "BGR;16"}
+        layout = layouts.get((screen.root_depth, formats.get(screen.root_depth)))
+        if layout is None or self.connection.display.info.image_byte_order != X.LSBFirst:
             raise RuntimeError(f"a screen of depth {screen.root_depth}, {formats} bits a pixel")
         width, height = screen.width_in_pixels, screen.height_in_pixels
         raw = screen.root.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
-        image = Image.frombytes("RGB", (width, height), raw.data, "raw", "BGRX")
+        image = Image.frombytes("RGB", (width, height), raw.data, "raw", layout)
         if path:
             os.makedirs(os.path.dirname(path), exist_ok=True)
             image.save(path)

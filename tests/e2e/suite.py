@@ -187,9 +187,10 @@ class ProgramTest(unittest.TestCase):
         harness.wait_for(lambda: self.painted(window), 10, what="the first paint")
         return run
 
-    def painted(self, window):
-        x, y, w, h = self.display.geometry(window)
-        image = self.display.screenshot()
+    def painted(self, window, display=None):
+        display = display or self.display
+        x, y, w, h = display.geometry(window)
+        image = display.screenshot()
         # A window shows all black for a moment before its first paint, on both
         # platforms; that paint comes whole, stars, texts and all. Its lower half
         # tells: the .exe's "X" is a window of its own, which may paint first (its focus
@@ -2196,10 +2197,10 @@ class LimitsTest(ProgramTest):
                 def settled():
                     if process.poll() is not None:
                         return "ended"
-                    if display is not self.display:
+                    if display.depth < 16:
                         return None  # a screen this suite cannot take a picture of
                     windows = display.windows_named(MAIN_CAPTION)
-                    return windows[0] if windows and self.painted(windows[0]) else None
+                    return windows[0] if windows and self.painted(windows[0], display) else None
                 window = harness.wait_for(settled, 15, what="a painted window or the end")
                 image = None
                 if window != "ended":
@@ -2220,14 +2221,15 @@ class LimitsTest(ProgramTest):
             LimitsTest.reference = outcome.image
         return LimitsTest.reference
 
-    def assert_painted_or_said(self, outcome, words, what):
+    def assert_painted_or_said(self, outcome, words, what, same_pixels=True):
         """Painted as without limits and ended by Enter, or one line of the program's
         and status 1; which one it was."""
         if outcome.image is not None:
             self.assertEqual((outcome.status, outcome.lines), (0, []), what)
-            self.assertIsNone(ImageChops.difference(outcome.image,
-                                                    self.reference_image()).getbbox(),
-                              f"{what}: where the window differs from one without limits")
+            if same_pixels:
+                self.assertIsNone(ImageChops.difference(outcome.image,
+                                                        self.reference_image()).getbbox(),
+                                  f"{what}: where the window differs from one without limits")
             return "painted"
         self.assertEqual(outcome.status, 1, f"{what}: {outcome.lines}")
         self.assertEqual(len(outcome.lines), 1, f"{what}: {outcome.lines}")
@@ -2277,12 +2279,18 @@ class LimitsTest(ProgramTest):
             self.assertEqual(self.assert_painted_or_said(
                 self.outcome([f"--nofile={soft}:{hard}"]), ["files open"], what), expected, what)
 
-    def test_on_an_8_bit_screen(self):
-        for name, visual_class in [("PseudoColor", 3), ("TrueColor", 4)]:
-            display = harness.Display(*screen_size(), depth=8, extra_args=["-cc", str(visual_class)])
+    def test_on_an_8_bit_screen_it_says_so_and_on_a_16_bit_one_it_paints(self):
+        for depth, name, visual_class, expected in [(8, "PseudoColor", 3, "said"),
+                                                    (8, "TrueColor", 4, "said"),
+                                                    (16, "TrueColor", 4, "painted")]:
+            what = f"on a {depth}-bit {name} screen"
+            display = harness.Display(*screen_size(), depth=depth,
+                                      extra_args=["-cc", str(visual_class)])
             try:
-                self.assert_painted_or_said(self.outcome(display=display), ["8 bits"],
-                                            f"on an 8-bit {name} screen")
+                # Fewer colours: the pixels are the screen's, not those of a 24-bit one.
+                self.assertEqual(self.assert_painted_or_said(
+                    self.outcome(display=display), [f"{depth} bits"], what, same_pixels=False),
+                    expected, what)
             finally:
                 display.close()
 
