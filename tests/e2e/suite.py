@@ -2179,6 +2179,7 @@ class LimitsTest(ProgramTest):
         """How a run under prlimit's limits ends: its status and standard error's
         lines, and its main window's picture when it painted one (ended with Enter).
         user: run as that user id (a process limit counts the user's processes)."""
+        from Xlib.error import XError
         display = display or self.display
         with tempfile.TemporaryDirectory() as home:
             command = ["prlimit", *limits, "--", self.build.program]
@@ -2200,7 +2201,13 @@ class LimitsTest(ProgramTest):
                     if display.depth < 16:
                         return None  # a screen this suite cannot take a picture of
                     windows = display.windows_named(MAIN_CAPTION)
-                    return windows[0] if windows and self.painted(windows[0], display) else None
+                    try:
+                        return windows[0] if windows and self.painted(windows[0], display) \
+                            else None
+                    except XError:
+                        # Gone as it was looked at: refused memory as its window showed
+                        # (first paint), which the next look finds ended.
+                        return None
                 window = harness.wait_for(settled, 15, what="a painted window or the end")
                 image = None
                 if window != "ended":
