@@ -307,7 +307,9 @@ void Form::FocusArrived() {
 }
 
 void Form::KeyDown(Key key, bool repeated) {
-    if (!visible_ || repeated) {
+    // Keys are the active window's: one sent to another window (a message any
+    // program can post) does nothing.
+    if (!active_ || repeated) {
         return;
     }
     if (key == Key::KeypadEnter) {

@@ -121,8 +121,9 @@ public:
     // (Qt's bridge to them comes up late): they hear what they missed of the window,
     // once, and nothing they heard already.
     void ReadersArrived();
-    // Enter (default button) and Space click the button. A key held down clicks
-    // once: its repeats do nothing. The keypad's Enter is Enter, but while a screen
+    // Enter (default button) and Space click the button, in the active window only:
+    // a key sent to another window does nothing. A key held down clicks once: its
+    // repeats do nothing. The keypad's Enter is Enter, but while a screen
     // reader runs: then it is the reader's, which the platform may still hand on
     // when the reader answers late.
     void KeyDown(Key key, bool repeated);

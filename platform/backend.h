@@ -24,8 +24,9 @@ namespace platform {
 // A backend reports each window's events to its form: paint (draw the form's draw
 // list), mouse presses and releases in client pixels (with the mouse captured in
 // between) and the loss of that capture, the window becoming active or inactive,
-// keys while the window is active (Enter, Space and Escape, with whether the key is
-// a repeat, unless its native push button already handled the key), clicks of the
+// the keys the window gets (Enter, Space and Escape, with whether the key is a
+// repeat, unless its native push button already handled the key; the engine takes
+// only the active window's), clicks of the
 // push button, and the system's requests to close the window. The end of the
 // user's session never waits for the program.
 //

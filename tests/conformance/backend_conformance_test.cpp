@@ -206,8 +206,23 @@ class Keys : public BackendConformance, public testing::WithParamInterface<KeyCa
 
 TEST_P(Keys, EnterAndSpaceClickTheDefaultButtonOnceHowEverLongTheyAreHeld) {
     TestForm& form = Shown();
+    ASSERT_TRUE(TheDriver().IsActive(form));  // keys are the active window's
     TheDriver().Key(form, GetParam().key, GetParam().repeats, GetParam().keypad);
     EXPECT_EQ(form.events, GetParam().clicks);
+}
+
+TEST_F(BackendConformance, AKeySentToAWindowThatIsNotActiveDoesNothing) {
+    TestForm& form = Shown();
+    TestForm other(design_, bindings_);
+    other.Build(TheDriver().Backend());
+    TheDriver().Attach(other);
+    other.Show();
+    ASSERT_TRUE(TheDriver().IsActive(other));
+    for (const Key key : {Key::Enter, Key::Space}) {
+        TheDriver().Key(form, key, 0);
+    }
+    EXPECT_TRUE(form.events.empty());
+    other.Hide();
 }
 
 const std::vector<std::string> kButton{"Button"};

@@ -63,6 +63,7 @@ protected:
         }
         form_.Build(backend_);
         form_.Show();
+        form_.ActivationChanged(true);  // the window the user types into
     }
 
     testsupport::RecordingBackend backend_;
@@ -138,6 +139,18 @@ TEST_F(FormInput, AKeyHeldDownClicksOnce) {
         form_.KeyDown(key, true);
     }
     EXPECT_EQ(clicks_, (std::vector<std::string>{"Button", "Button"}));
+}
+
+TEST_F(FormInput, KeysCountOnlyWhileTheWindowIsActive) {
+    // Any program may send a window a key; only the active window's are the user's.
+    form_.ActivationChanged(false);
+    for (const Key key : {Key::Enter, Key::Space, Key::KeypadEnter}) {
+        form_.KeyDown(key, false);
+    }
+    EXPECT_TRUE(clicks_.empty());
+    form_.ActivationChanged(true);
+    form_.KeyDown(Key::Enter, false);
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Button"}));
 }
 
 TEST_F(FormInput, ThePushButtonIsTheFirstButtonControlAtItsPlace) {

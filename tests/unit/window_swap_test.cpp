@@ -84,6 +84,8 @@ void PrintTo(const KeyCase& c, std::ostream* os) {
 class MainWindowKeys : public WindowSwap, public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(MainWindowKeys, EnterAndSpaceEndTheProgramTheKeypadsEnterUnlessAReaderHasIt) {
+    Main().ActivationChanged(true);  // as the platform makes it when it shows it
+    run_.backend.ClearLog();
     run_.backend.SetScreenReaderRunning(GetParam().screenReaderRunning);
     if (GetParam().ends) {
         EXPECT_THROW(Main().KeyDown(GetParam().key, false), ProgramEnded);
