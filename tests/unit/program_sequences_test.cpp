@@ -5,7 +5,10 @@
 // run is printed with its seed, shrunk to the shortest sequence that still fails.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <random>
@@ -17,7 +20,6 @@
 #include <variant>
 #include <vector>
 
-#include "calc/days_left.h"
 #include "forms/reader_access.h"
 #include "tests/support/program_run.h"
 
@@ -101,7 +103,46 @@ std::vector<Step> RandomSteps(std::uint32_t seed, std::size_t count) {
     return steps;
 }
 
-constexpr std::string_view kDates[] = {"10-10-1998", "05-21-1999", "12-14-2026", "06-01-1999"};
+// A day the program may start on: mostly around the premiere and its day itself,
+// the rest anywhere from 1990 to 2099, 29 February included.
+std::string RandomDate(std::uint32_t seed) {
+    std::mt19937 engine(seed * 2654435761u);
+    using namespace std::chrono;
+    const sys_days premiere = 1999y / May / 21;
+    sys_days day;
+    switch (engine() % 4) {
+        case 0:
+            day = premiere + days(static_cast<int>(engine() % 5) - 2);
+            break;
+        case 1:
+            day = premiere - days(static_cast<int>(engine() % 400));
+            break;
+        default:
+            day = sys_days(1990y / January / 1) + days(static_cast<int>(engine() % 40177));
+    }
+    const year_month_day date(day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u-%02u-%04d", static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()), static_cast<int>(date.year()));
+    return text;
+}
+
+// The count for a date, by the standard library's calendar: the program reads only
+// the year's last two digits, so the days from that day to 21 May 1999 in the
+// years 2000 to 2099, whose leap years are those of every other century's (2000's
+// of those divisible by 400).
+std::string ExpectedCount(std::string_view date) {
+    using namespace std::chrono;
+    const auto number = [&](std::size_t at, std::size_t length) {
+        return std::stoi(std::string(date.substr(at, length)));
+    };
+    const int twoDigits = number(date.size() - 2, 2);
+    const sys_days day = year(2000 + twoDigits) / month(static_cast<unsigned>(number(0, 2))) /
+                         static_cast<unsigned>(number(3, 2));
+    const sys_days premiere = 2099y / May / 21;
+    return std::to_string((premiere - day).count());
+}
+
 constexpr int kDpis[] = {96, 120, 144, 168, 192, 240};
 const std::vector<Monitor> kMonitors = {{{0, 0, 1024, 768}, 96}, {{1024, 0, 1280, 1024}, 96}};
 
@@ -118,13 +159,18 @@ struct Model {
 
 class Run {
 public:
-    Run(std::string_view date, bool popups) : run_(std::string(date)), popups_(popups) {
+    Run(std::string_view date, bool popups)
+        : run_(std::string(date)), popups_(popups), date_(date) {
         run_.backend.SetCallsBack(true);
         run_.backend.SetPopupsOnlyOverAnother(popups);
         run_.backend.SetMonitors(kMonitors);
         run_.program.StartUp();
-        model_.notice = run_.program.Form1().PremiereHasCome();
-        count_ = calc::DaysLeftText(date);
+        count_ = ExpectedCount(date);
+        // The notice comes up from the premiere's day on: a count of 0 or less.
+        model_.notice = count_ == "0" || count_.front() == '-';
+        if (run_.program.Form1().PremiereHasCome() != model_.notice) {
+            throw std::logic_error("the notice came up on the wrong day");
+        }
     }
 
     bool Ended() const { return model_.ended; }
@@ -484,8 +530,12 @@ private:
         if (model_.active == -1 && backend.Active() != nullptr && backend.Active()->Visible()) {
             return "a window of the program is active, and should not be";
         }
-        if (run_.program.Form1().Text(ui::Form1::kCount) != count_ || run_.dateReads != 1) {
-            return "the count changed, or the date was read again";
+        if (const std::string count = run_.program.Form1().Text(ui::Form1::kCount);
+            count != count_) {
+            return "the count reads " + count + " on " + date_ + ", by the calendar " + count_;
+        }
+        if (run_.dateReads != 1) {
+            return "the date was read again";
         }
         return std::nullopt;
     }
@@ -493,6 +543,7 @@ private:
     ProgramRun run_;
     bool popups_;
     Model model_;
+    std::string date_;
     std::string count_;
 };
 
@@ -503,12 +554,12 @@ struct Failure {
 };
 
 std::optional<Failure> RunSteps(const std::vector<Step>& steps, std::uint32_t seed, bool popups) {
-    std::size_t programs = 0;
-    auto run = std::make_unique<Run>(kDates[seed % std::size(kDates)], popups);
+    std::uint32_t programs = 0;
+    auto run = std::make_unique<Run>(RandomDate(seed), popups);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (run->Ended()) {
             ++programs;
-            run = std::make_unique<Run>(kDates[(seed + programs) % std::size(kDates)], popups);
+            run = std::make_unique<Run>(RandomDate(seed + programs * 7919u), popups);
         }
         if (std::optional<std::string> wrong = run->Apply(steps[i])) {
             return Failure{i, *wrong};
@@ -545,10 +596,22 @@ void PrintTo(const Platform& platform, std::ostream* out) {
 
 class ProgramSequences : public testing::TestWithParam<Platform> {};
 
+// The seeds to run: 1 to 400, or the one COUNTDOWN_SEQUENCE_SEED names, to rerun a
+// failure with what the report printed.
+std::vector<std::uint32_t> Seeds() {
+    if (const char* one = std::getenv("COUNTDOWN_SEQUENCE_SEED"); one != nullptr && *one) {
+        return {static_cast<std::uint32_t>(std::stoul(one))};
+    }
+    std::vector<std::uint32_t> seeds;
+    for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+        seeds.push_back(seed);
+    }
+    return seeds;
+}
+
 TEST_P(ProgramSequences, KeepTheProgramRightAfterEveryStep) {
-    constexpr std::uint32_t kSeeds = 20;
     constexpr std::size_t kSteps = 300;
-    for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    for (const std::uint32_t seed : Seeds()) {
         const std::vector<Step> steps = RandomSteps(seed, kSteps);
         const std::optional<Failure> failure = RunSteps(steps, seed, GetParam().popups);
         if (!failure) {
@@ -559,7 +622,8 @@ TEST_P(ProgramSequences, KeepTheProgramRightAfterEveryStep) {
             seed, GetParam().popups);
         const std::optional<Failure> again = RunSteps(shortest, seed, GetParam().popups);
         std::ostringstream report;
-        report << "seed " << seed << " fails at step " << failure->step << ": " << failure->what
+        report << "seed " << seed << " (COUNTDOWN_SEQUENCE_SEED=" << seed
+               << " to run it alone) fails at step " << failure->step << ": " << failure->what
                << "\nshortest sequence (" << shortest.size()
                << " steps), failing with: " << (again ? again->what : "?") << "\n";
         for (const Step& step : shortest) {
