@@ -71,8 +71,24 @@ void RecordingHost::Call(const std::string& entry) {
 
 void RecordingHost::Stand(const forms::Standing& standing) {
     over_ = static_cast<const RecordingHost*>(standing.over);
+    offset_ = standing.offset;
     if (over_ != nullptr) {
-        place_ = {over_->place_.x + standing.offset.x, over_->place_.y + standing.offset.y};
+        place_ = {over_->place_.x + offset_.x, over_->place_.y + offset_.y};
+    }
+}
+
+void RecordingHost::CarryThoseStandingOver() {
+    for (RecordingHost* host : backend_.hosts_) {
+        if (host->over_ == this && host->shown_) {
+            host->place_ = {place_.x + host->offset_.x, place_.y + host->offset_.y};
+            host->NoteDpiNews();
+        }
+    }
+}
+
+void RecordingHost::NoteDpiNews() {
+    if (const int dpi = MonitorDpi(); backend_.callsBack_ && dpi > 0 && dpi != form_.ScreenDpi()) {
+        dpiNewsPending_ = true;
     }
 }
 
@@ -86,6 +102,9 @@ void RecordingHost::Show(bool activate, const forms::Standing& standing) {
     backend_.RecordShown(form_);
     Stand(standing);
     shown_ = true;
+    if (over_ != nullptr) {
+        NoteDpiNews();
+    }
     if (!backend_.callsBack_ || !activate) {
         return;
     }
@@ -117,6 +136,7 @@ void RecordingHost::MoveTo(forms::Point screen) {
     if (backend_.callsBack_) {
         ReportPlace();
     }
+    CarryThoseStandingOver();
 }
 
 void RecordingHost::Repaint() {
@@ -131,6 +151,7 @@ void RecordingHost::Relayout(const forms::Standing& standing) {
         backend_.faults_.push_back("a relayout of " + name_ + " inside another");
     }
     relayingOut_ = true;
+    ++relayoutsInLastChange_;
     size_ = client;
     place_ = form_.Position();
     Stand(standing);
@@ -143,6 +164,7 @@ void RecordingHost::Relayout(const forms::Standing& standing) {
         }
     }
     relayingOut_ = false;
+    CarryThoseStandingOver();
 }
 
 void RecordingHost::ReportPlace() {
@@ -150,8 +172,15 @@ void RecordingHost::ReportPlace() {
         form_.Moved(place_);  // Wayland tells no window where it stands
     }
     if (const int dpi = MonitorDpi(); dpi > 0 && dpi != form_.ScreenDpi()) {
-        form_.DpiChanged(dpi);
+        ReportDpi(dpi);
     }
+}
+
+void RecordingHost::ReportDpi(int dpi) {
+    if (!relayingOut_) {
+        relayoutsInLastChange_ = 0;  // a change of its own, not one met inside a relayout
+    }
+    form_.DpiChanged(dpi);
 }
 
 void RecordingHost::PlaceFocus(forms::FocusHolder holder) {
@@ -244,9 +273,16 @@ void RecordingBackend::EndNow() {
 }
 
 std::size_t RecordingBackend::MonitorAt(forms::Point point) const {
-    const auto found = std::ranges::find_if(
-        monitors_, [&](const Monitor& monitor) { return monitor.area.Contains(point); });
-    return found != monitors_.end() ? static_cast<std::size_t>(found - monitors_.begin()) : 0;
+    // The one that holds the point, or else the nearest, as both platforms take it.
+    const auto distance = [&](const Monitor& monitor) {
+        const forms::Rect& r = monitor.area;
+        const long long dx = std::max({r.left - point.x, 0, point.x - (r.Right() - 1)});
+        const long long dy = std::max({r.top - point.y, 0, point.y - (r.Bottom() - 1)});
+        return dx * dx + dy * dy;
+    };
+    const auto nearest = std::ranges::min_element(
+        monitors_, [&](const Monitor& a, const Monitor& b) { return distance(a) < distance(b); });
+    return nearest != monitors_.end() ? static_cast<std::size_t>(nearest - monitors_.begin()) : 0;
 }
 
 int RecordingBackend::MonitorDpiAt(forms::Point point) const {
@@ -304,7 +340,7 @@ void RecordingBackend::SetMonitorDpi(std::size_t monitor, int dpi) {
     const std::vector<RecordingHost*> hosts = hosts_;
     for (RecordingHost* host : hosts) {
         if (MonitorAt(Centre(host->Place(), host->ClientSize())) == monitor) {
-            host->Form().DpiChanged(dpi);
+            host->ReportDpi(dpi);
         }
     }
 }
@@ -313,9 +349,17 @@ void RecordingBackend::MoveWindow(forms::Form& form, forms::Point screen) {
     RecordingHost* host = HostFor(form);
     host->place_ = screen;
     host->ReportPlace();
+    host->CarryThoseStandingOver();
 }
 
 void RecordingBackend::RunPosted() {
+    const std::vector<RecordingHost*> hosts = hosts_;
+    for (RecordingHost* host : hosts) {
+        if (std::exchange(host->dpiNewsPending_, false) && host->shown_ &&
+            std::ranges::find(hosts_, host) != hosts_.end()) {
+            host->ReportPlace();
+        }
+    }
     const std::vector<Posted> posted = std::exchange(posted_, {});
     for (const Posted& action : posted) {
         if (std::ranges::find(hosts_, action.host) != hosts_.end()) {

@@ -181,11 +181,24 @@ public:
     // The platform reports a move of the window, and the DPI of the monitor it
     // stands on now, where that differs from the form's.
     void ReportPlace();
+    // A popup carried onto a monitor of another DPI, or shown over a window on one:
+    // the platform tells it later, from the event loop (RunPosted), as Qt does.
+    bool DpiNewsPending() const { return dpiNewsPending_; }
+    // Whether the last DPI change it reported swung the window between monitors:
+    // laid out for each, it landed on the other, and the engine stopped after its
+    // rounds with the window where it was (form_host.h).
+    bool Swung() const { return relayoutsInLastChange_ >= 3; }
+    // Tells the form the DPI of the monitor it stands on now.
+    void ReportDpi(int dpi);
 
 private:
     friend class RecordingBackend;
     void Call(const std::string& entry);
     void Stand(const forms::Standing& standing);
+    // A popup moves with the window it stands over, as the platform keeps it there.
+    void CarryThoseStandingOver();
+    // Where a popup now stands on a monitor of another DPI than its form's.
+    void NoteDpiNews();
 
     RecordingBackend& backend_;
     forms::Form& form_;
@@ -194,6 +207,9 @@ private:
     forms::Point place_;
     forms::Size size_;
     const RecordingHost* over_ = nullptr;
+    forms::Point offset_;  // from over_'s top left corner
+    bool dpiNewsPending_ = false;
+    int relayoutsInLastChange_ = 0;
     bool relayingOut_ = false;
 };
 

@@ -515,7 +515,7 @@ private:
             }
             const int dpi =
                 backend.MonitorDpiAt({place.x + size.width / 2, place.y + size.height / 2});
-            if (form->ScreenDpi() != dpi) {
+            if (form->ScreenDpi() != dpi && !host->DpiNewsPending() && !host->Swung()) {
                 return name + " is laid out for " + std::to_string(form->ScreenDpi()) +
                        " DPI on a monitor of " + std::to_string(dpi);
             }
