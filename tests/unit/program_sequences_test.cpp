@@ -44,6 +44,8 @@ enum class Act {
     ReaderActs,     // a reader asks for an element's default action
     LoopTurn,       // the event loop runs what was posted to it
     LateNews,       // the platform's news of activation reaches a window hidden since
+    Press,          // the mouse button goes down on a window, and stays down
+    Release,        // and comes up, where the window that took the press gets it
 };
 
 struct Step {
@@ -55,9 +57,10 @@ struct Step {
 
 std::string_view NameOf(Act act) {
     constexpr std::string_view kNames[] = {
-        "click",       "drag",        "key",         "close",          "deactivate",
-        "activate",    "monitor DPI", "move window", "reader running", "readers arrive",
-        "reader asks", "reader acts", "loop turn",   "late news"};
+        "click",          "drag",           "key",         "close",
+        "deactivate",     "activate",       "monitor DPI", "move window",
+        "reader running", "readers arrive", "reader asks", "reader acts",
+        "loop turn",      "late news",      "press",       "release"};
     return kNames[static_cast<int>(act)];
 }
 
@@ -72,11 +75,11 @@ std::string Describe(const Step& step) {
 constexpr struct {
     Act act;
     std::uint32_t weight;
-} kWeights[] = {{Act::Click, 24},        {Act::Drag, 5},       {Act::Key, 14},
-                {Act::Close, 2},         {Act::Deactivate, 6}, {Act::Activate, 8},
-                {Act::MonitorDpi, 6},    {Act::MoveWindow, 5}, {Act::ReaderRunning, 4},
-                {Act::ReadersArrive, 3}, {Act::ReaderAsks, 6}, {Act::ReaderActs, 7},
-                {Act::LoopTurn, 6},      {Act::LateNews, 3}};
+} kWeights[] = {
+    {Act::Click, 24},        {Act::Drag, 5},          {Act::Key, 14},       {Act::Close, 2},
+    {Act::Deactivate, 6},    {Act::Activate, 8},      {Act::MonitorDpi, 6}, {Act::MoveWindow, 5},
+    {Act::ReaderRunning, 4}, {Act::ReadersArrive, 3}, {Act::ReaderAsks, 6}, {Act::ReaderActs, 7},
+    {Act::LoopTurn, 6},      {Act::LateNews, 3},      {Act::Press, 8},      {Act::Release, 8}};
 
 std::vector<Step> RandomSteps(std::uint32_t seed, std::size_t count) {
     std::mt19937 engine(seed);
@@ -155,6 +158,14 @@ struct Model {
     bool readerRunning = false;
     bool ended = false;
     std::vector<std::pair<int, std::optional<std::size_t>>> posted;  // readers' actions
+    // The press that a release on the same taker makes a click: gone when its
+    // window hides or, if it took the activation, loses it.
+    struct Press {
+        int window;
+        std::optional<std::size_t> taker;
+        bool activated;
+    };
+    std::optional<Press> press;
 };
 
 class Run {
@@ -179,6 +190,11 @@ public:
     std::optional<std::string> Apply(const Step& step) {
         try {
             Act(step);
+            if (const auto& press = model_.press;
+                press && (!ModelShows(press->window) ||
+                          (press->activated && model_.active != press->window))) {
+                model_.press.reset();
+            }
         } catch (const ProgramEnded&) {
             if (!model_.ended) {
                 return "the program ended, the model did not";
@@ -309,8 +325,8 @@ private:
         switch (step.act) {
             case Act::Click:
             case Act::Drag: {
-                if (form == nullptr || !backend.Shows(*form)) {
-                    return;  // nothing there to click
+                if (form == nullptr || !backend.Shows(*form) || buttonDown_) {
+                    return;  // nothing there to click, or the button is down already
                 }
                 const forms::Point down = PointOf(*form, step.a);
                 if (!Inside(*form, down)) {
@@ -329,6 +345,43 @@ private:
                 }
                 form->MouseDown(down);
                 form->MouseUp(up);
+                return;
+            }
+            case Act::Press: {
+                if (form == nullptr || !backend.Shows(*form) || buttonDown_) {
+                    return;
+                }
+                const forms::Point down = PointOf(*form, step.a);
+                if (!Inside(*form, down)) {
+                    return;
+                }
+                const bool activates = form->Design().activateOnShow;
+                if (activates) {
+                    model_.active = window;
+                }
+                backend.Activate(*form);
+                model_.press = Model::Press{window, TakerAt(*form, down), activates};
+                buttonDown_ = window;
+                form->MouseDown(down);
+                return;
+            }
+            case Act::Release: {
+                if (!buttonDown_) {
+                    return;
+                }
+                // The window that took the press takes the release, shown or not.
+                const int at = *std::exchange(buttonDown_, std::nullopt);
+                forms::Form* pressed = Window(static_cast<std::uint32_t>(at));
+                if (pressed == nullptr) {
+                    return;
+                }
+                const forms::Point up = PointOf(*pressed, step.a);
+                const auto press = std::exchange(model_.press, std::nullopt);
+                if (press && press->window == at && Inside(*pressed, up) &&
+                    TakerAt(*pressed, up) == press->taker) {
+                    ModelClick(at, *pressed, press->taker);
+                }
+                pressed->MouseUp(up);
                 return;
             }
             case Act::Key: {
@@ -543,6 +596,7 @@ private:
     ProgramRun run_;
     bool popups_;
     Model model_;
+    std::optional<int> buttonDown_;  // the window that took the press, while it is down
     std::string date_;
     std::string count_;
 };
