@@ -355,8 +355,10 @@ void RecordingBackend::MoveWindow(forms::Form& form, forms::Point screen) {
 void RecordingBackend::RunPosted() {
     const std::vector<RecordingHost*> hosts = hosts_;
     for (RecordingHost* host : hosts) {
-        if (std::exchange(host->dpiNewsPending_, false) && host->shown_ &&
+        // A hidden popup hears nothing until it shows again.
+        if (host->dpiNewsPending_ && host->shown_ &&
             std::ranges::find(hosts_, host) != hosts_.end()) {
+            host->dpiNewsPending_ = false;
             host->ReportPlace();
         }
     }
