@@ -275,6 +275,20 @@ private:
         }
     }
 
+    // The main and the about window change places. The one that hides loses its
+    // press, and so does a popup, which hides over the one and shows over the other
+    // (within one step: a posted swap and a swap back leave no trace at its end).
+    void ModelSwap(bool toAbout) {
+        model_.main = !toAbout;
+        model_.about = toAbout;
+        model_.active = toAbout ? 1 : 0;
+        const int hiding = toAbout ? 0 : 1;
+        if (model_.press &&
+            (model_.press->window == hiding || (popups_ && model_.press->window == 2))) {
+            model_.press.reset();
+        }
+    }
+
     // What a click on the taker does, by the program's handlers.
     void ModelClick(int window, const forms::Form& form, std::optional<std::size_t> taker) {
         const std::string_view name =
@@ -284,17 +298,13 @@ private:
                 if (name == ui::Form1::kEndButton) {
                     model_.ended = true;
                 } else if (name == ui::Form1::kLogo) {
-                    model_.main = false;
-                    model_.about = true;
-                    model_.active = 1;
+                    ModelSwap(true);
                 }
                 break;
             case 1:
                 if (!taker || name == ui::Form2::kLogo || name == ui::Form2::kBanner ||
                     name == ui::Form2::kWebAddress || name == ui::Form2::kEmailAddress) {
-                    model_.about = false;
-                    model_.main = true;
-                    model_.active = 0;
+                    ModelSwap(false);
                 }
                 break;
             default:
