@@ -188,6 +188,7 @@ public:
 
     // Carries the step out and says what went wrong, if anything did.
     std::optional<std::string> Apply(const Step& step) {
+        const std::size_t logged = run_.backend.Log().size();
         try {
             Act(step);
             if (const auto& press = model_.press;
@@ -205,6 +206,9 @@ public:
         if (run_.backend.Ended() != model_.ended) {
             return model_.ended ? "the model ended, the program did not"
                                 : "the program ended, the model did not";
+        }
+        if (std::optional<std::string> wrong = CheckSwaps(logged)) {
+            return wrong;
         }
         return Check();
     }
@@ -531,6 +535,29 @@ private:
             at && model.Element(*at) == nullptr) {
             throw std::logic_error("a reader's point led to nothing");
         }
+    }
+
+    // In the platform's account of the step, from entry `from` on: where the main
+    // and the about window swapped, the one leaving hid before the other showed, so
+    // that the two never stand on the screen together.
+    std::optional<std::string> CheckSwaps(std::size_t from) const {
+        const std::vector<std::string>& log = run_.backend.Log();
+        const auto first = [&](std::string_view prefix, bool whole) {
+            for (std::size_t i = from; i < log.size(); ++i) {
+                if (whole ? log[i] == prefix : log[i].starts_with(prefix)) {
+                    return std::optional<std::size_t>(i);
+                }
+            }
+            return std::optional<std::size_t>();
+        };
+        for (const auto& [leaving, coming] : {std::pair{"Form1", "Form2"}, {"Form2", "Form1"}}) {
+            const auto hid = first(std::string("hide ") + leaving, true);
+            const auto showed = first(std::string("show ") + coming, false);
+            if (hid && showed && *showed < *hid) {
+                return std::string(coming) + " showed before " + leaving + " hid";
+            }
+        }
+        return std::nullopt;
     }
 
     std::optional<std::string> Check() {
