@@ -5,6 +5,7 @@
 // run is printed with its seed, shrunk to the shortest sequence that still fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -208,6 +209,9 @@ public:
                                 : "the program ended, the model did not";
         }
         if (std::optional<std::string> wrong = CheckSwaps(logged)) {
+            return wrong;
+        }
+        if (std::optional<std::string> wrong = CheckCentres(step, logged)) {
             return wrong;
         }
         return Check();
@@ -560,6 +564,59 @@ private:
         return std::nullopt;
     }
 
+    static forms::Point CentreOf(const forms::Form& form) {
+        const forms::Size size = form.Layout().clientSize;
+        return {form.Position().x + size.width / 2, form.Position().y + size.height / 2};
+    }
+
+    // A centred window keeps its centre through every change of DPI, but where it
+    // would then reach past the primary screen that its centre stands on (it is
+    // kept on the screen), where the system moved it, or where a layout landed it on
+    // another monitor and it followed that one's DPI too (kept on the screen in
+    // between, maybe), all in the step's account from entry `from` on.
+    std::optional<std::string> CheckCentres(const Step& step, std::size_t from) {
+        if (model_.ended) {
+            return std::nullopt;
+        }
+        for (std::uint32_t i = 0; i < 2; ++i) {
+            const forms::Form* form = Window(i);
+            if (form == nullptr || !form->Design().placement.centred) {
+                continue;
+            }
+            std::optional<forms::Point>& kept = centres_[i];
+            const forms::Point now = CentreOf(*form);
+            if (!kept) {
+                if (form->Visible()) {
+                    kept = now;  // first shown, where the program centred it
+                }
+                continue;
+            }
+            const std::string layout = "lay out Form" + std::to_string(i + 1) + " ";
+            const auto layouts = std::ranges::count_if(
+                run_.backend.Log().begin() + static_cast<long>(from), run_.backend.Log().end(),
+                [&](const std::string& entry) { return entry.starts_with(layout); });
+            if ((step.act == Act::MoveWindow && step.window % 3 == i) || layouts > 1) {
+                kept = now;
+                continue;
+            }
+            if (now == *kept) {
+                continue;
+            }
+            const forms::Size size = form->Layout().clientSize;
+            const forms::Rect screen{0, 0, 1024, 768};
+            const forms::Rect there{kept->x - size.width / 2, kept->y - size.height / 2, size.width,
+                                    size.height};
+            if (screen.Contains(*kept) && Intersect(there, screen) != there) {
+                kept = now;  // kept on the screen
+                continue;
+            }
+            return "Form" + std::to_string(i + 1) + "'s centre moved from " +
+                   std::to_string(kept->x) + "," + std::to_string(kept->y) + " to " +
+                   std::to_string(now.x) + "," + std::to_string(now.y);
+        }
+        return std::nullopt;
+    }
+
     std::optional<std::string> Check() {
         const auto& backend = run_.backend;
         if (!backend.Faults().empty()) {
@@ -633,6 +690,9 @@ private:
     ProgramRun run_;
     bool popups_;
     Model model_;
+    // Where each centred window's centre stands since it first showed or was last
+    // moved: a DPI change keeps it there.
+    std::optional<forms::Point> centres_[2];
     std::optional<int> buttonDown_;  // the window that took the press, while it is down
     std::string date_;
     std::string count_;
