@@ -2,11 +2,14 @@
 // its own: overlapping labels, a line and a push button.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/form.h"
+#include "forms/form_host.h"
 #include "tests/support/recording_backend.h"
 
 namespace {
@@ -222,6 +225,58 @@ TEST(FormText, SettingALabelsTextLaysItOutAgainAndRepaints) {
     EXPECT_EQ(tail, (std::vector<std::string>{"repaint Texts", "readers hear: name of Texts Count",
                                               "readers hear: description of Texts"}));
     EXPECT_THROW(form.SetText("Missing", "x"), std::out_of_range);
+}
+
+}  // namespace
+
+namespace {
+
+// A host that reports DPIs while the form lays out again, the ones given at the
+// first relayout, as a platform may report more than one move during one.
+class ReportingHost : public FormHost {
+public:
+    ReportingHost(Form& form, std::vector<int> reports)
+        : form_(form), reports_(std::move(reports)) {}
+
+    std::vector<int> layouts;  // the DPI of each relayout, in turn
+
+    void Relayout(const Standing&) override {
+        layouts.push_back(form_.Layout().dpi);
+        for (const int dpi : std::exchange(reports_, {})) {
+            form_.DpiChanged(dpi);
+        }
+    }
+    void Show(bool, const Standing&) override {}
+    void Hide() override {}
+    void MoveTo(Point) override {}
+    void Repaint() override {}
+    void PlaceFocus(FocusHolder) override {}
+    bool ReadersListen() const override { return false; }
+    void NotifyReaders(const ReaderEvent&) override {}
+    void PostDefaultAction(std::optional<std::size_t>) override {}
+    bool ScreenReaderRunning() const override { return false; }
+    int MonitorDpi() const override { return 0; }
+    bool ShowsOnlyOverAnother() const override { return false; }
+
+private:
+    Form& form_;
+    std::vector<int> reports_;
+};
+
+TEST(DpiReportedDuringARelayout, TheLastReportedWinsAndIsFollowedOnceTheRelayoutIsDone) {
+    testsupport::RecordingBackend backend;
+    const WindowDesign design = TestDesign(true);
+    const Bindings bindings;
+    TestForm form(design, bindings);
+    form.Build(backend);
+    auto host = std::make_unique<ReportingHost>(form, std::vector<int>{144, 120});
+    const ReportingHost& reporting = *host;
+    form.Attach(std::move(host));
+    form.DpiChanged(192);
+    // 144 is passed over: no layout at it, nested or after.
+    EXPECT_EQ(reporting.layouts, (std::vector<int>{192, 120}));
+    EXPECT_EQ(form.Layout().dpi, 120);
+    EXPECT_EQ(form.ScreenDpi(), 120);
 }
 
 }  // namespace
