@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "forms/layout.h"
 #include "forms/reader_access.h"
 #include "tests/support/program_run.h"
 
@@ -149,6 +150,8 @@ std::string ExpectedCount(std::string_view date) {
 
 constexpr int kDpis[] = {96, 120, 144, 168, 192, 240};
 const std::vector<Monitor> kMonitors = {{{0, 0, 1024, 768}, 96}, {{1024, 0, 1280, 1024}, 96}};
+// The primary screen's size, the one the engine is told (ProgramRun's).
+constexpr forms::Size kScreen{1024, 768};
 
 // What the program is meant to be doing, kept apart from the engine.
 struct Model {
@@ -603,7 +606,7 @@ private:
                 continue;
             }
             const forms::Size size = form->Layout().clientSize;
-            const forms::Rect screen{0, 0, 1024, 768};
+            const forms::Rect screen{0, 0, kScreen.width, kScreen.height};
             const forms::Rect there{kept->x - size.width / 2, kept->y - size.height / 2, size.width,
                                     size.height};
             if (screen.Contains(*kept) && Intersect(there, screen) != there) {
@@ -662,6 +665,13 @@ private:
             }
             const int dpi =
                 backend.MonitorDpiAt({place.x + size.width / 2, place.y + size.height / 2});
+            // The whole window on the screen, at any DPI above the smallest one.
+            if ((size.width > kScreen.width || size.height > kScreen.height) &&
+                form->Layout().dpi > forms::kSmallestFittingDpi) {
+                return name + " at " + std::to_string(form->Layout().dpi) + " DPI is " +
+                       std::to_string(size.width) + "x" + std::to_string(size.height) +
+                       ", larger than the screen";
+            }
             if (form->ScreenDpi() != dpi && !host->DpiNewsPending() && !host->Swung()) {
                 return name + " is laid out for " + std::to_string(form->ScreenDpi()) +
                        " DPI on a monitor of " + std::to_string(dpi);
