@@ -476,14 +476,27 @@ private:
                     backend.SetReadersListen(false);  // the bridge went down
                 }
                 return;
-            case Act::ReadersArrive:
+            case Act::ReadersArrive: {
                 backend.SetReadersListen(true);
                 for (std::uint32_t i = 0; i < 3; ++i) {
                     if (forms::Form* each = Window(i)) {
                         each->ReadersArrived();
                     }
                 }
+                // Told again at once (a second reader, or the bridge's news twice),
+                // the windows have nothing left to say: readers heard it all.
+                const std::size_t heard = backend.Log().size();
+                for (std::uint32_t i = 0; i < 3; ++i) {
+                    if (forms::Form* each = Window(i)) {
+                        each->ReadersArrived();
+                    }
+                }
+                if (backend.Log().size() != heard) {
+                    throw std::logic_error("readers heard again what they had heard: " +
+                                           backend.Log()[heard]);
+                }
                 return;
+            }
             case Act::ReaderAsks:
                 if (form != nullptr) {
                     ReaderReads(*form, window, PointOf(*form, step.a));
