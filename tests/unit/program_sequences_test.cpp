@@ -551,6 +551,16 @@ private:
         if (focus.has_value() != active) {
             throw std::logic_error("readers were told the wrong focus");
         }
+        // Read top to bottom, and left to right along a row.
+        for (std::size_t i = 1; i < model.children.size(); ++i) {
+            const forms::Rect& before = model.children[i - 1].rect;
+            const forms::Rect& next = model.children[i].rect;
+            if (std::pair(next.top, next.left) < std::pair(before.top, before.left)) {
+                throw std::logic_error("readers read " + model.children[i - 1].name + " before " +
+                                       model.children[i].name +
+                                       ", which stands above it or to its left");
+            }
+        }
         if (const std::optional<forms::ReaderTarget> at = forms::ReaderChildAt(form, model, point);
             at && model.Element(*at) == nullptr) {
             throw std::logic_error("a reader's point led to nothing");
