@@ -53,6 +53,7 @@ RecordingHost::RecordingHost(RecordingBackend& backend, forms::Form& form)
 RecordingHost::~RecordingHost() {
     std::erase(backend_.hosts_, this);
     std::erase_if(backend_.posted_, [this](const auto& posted) { return posted.host == this; });
+    std::erase(backend_.deactivatedLate_, this);
     if (backend_.active_ == this) {
         backend_.active_ = nullptr;
     }
@@ -126,7 +127,11 @@ void RecordingHost::Hide() {
     }
     if (backend_.callsBack_ && backend_.active_ == this) {
         backend_.active_ = nullptr;  // another program's window has it now
-        form_.ActivationChanged(false);
+        if (backend_.lateDeactivations_ && (*backend_.lateDeactivations_)() % 2 == 0) {
+            backend_.deactivatedLate_.push_back(this);
+        } else {
+            form_.ActivationChanged(false);
+        }
     }
 }
 
@@ -353,6 +358,11 @@ void RecordingBackend::MoveWindow(forms::Form& form, forms::Point screen) {
 }
 
 void RecordingBackend::RunPosted() {
+    for (RecordingHost* host : std::exchange(deactivatedLate_, {})) {
+        if (std::ranges::find(hosts_, host) != hosts_.end() && active_ != host) {
+            host->form_.ActivationChanged(false);
+        }
+    }
     const std::vector<RecordingHost*> hosts = hosts_;
     for (RecordingHost* host : hosts) {
         // A hidden popup hears nothing until it shows again.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,10 @@ public:
     // window where it stands.
     void SetPopupsOnlyOverAnother(bool popups) { popupsOnlyOverAnother_ = popups; }
     bool PopupsOnlyOverAnother() const { return popupsOnlyOverAnother_; }
+    // From now on, where the seed's draw says so, a hidden window hears of losing
+    // the activation only from the loop (RunPosted), as Qt tells it, not during
+    // Hide: the contract lets the engine count on neither (form_host.h).
+    void SetDeactivationsLate(unsigned seed) { lateDeactivations_.emplace(seed); }
     // The monitors, the first the primary; a window is on the one that holds its
     // centre, or else the first.
     void SetMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
@@ -136,6 +141,8 @@ private:
     bool readersListen_ = true;
     bool callsBack_ = false;
     bool popupsOnlyOverAnother_ = false;
+    std::optional<std::minstd_rand> lateDeactivations_;
+    std::vector<RecordingHost*> deactivatedLate_;
     std::optional<int> windowDpi_;
     std::vector<Monitor> monitors_;
     std::string failToCreate_;

@@ -174,9 +174,10 @@ struct Model {
 
 class Run {
 public:
-    Run(std::string_view date, bool popups)
+    Run(std::string_view date, bool popups, std::uint32_t seed)
         : run_(std::string(date)), popups_(popups), date_(date) {
         run_.backend.SetCallsBack(true);
+        run_.backend.SetDeactivationsLate(seed);
         run_.backend.SetPopupsOnlyOverAnother(popups);
         run_.backend.SetMonitors(kMonitors);
         run_.program.StartUp();
@@ -739,11 +740,12 @@ struct Failure {
 
 std::optional<Failure> RunSteps(const std::vector<Step>& steps, std::uint32_t seed, bool popups) {
     std::uint32_t programs = 0;
-    auto run = std::make_unique<Run>(RandomDate(seed), popups);
+    auto run = std::make_unique<Run>(RandomDate(seed), popups, seed);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (run->Ended()) {
             ++programs;
-            run = std::make_unique<Run>(RandomDate(seed + programs * 7919u), popups);
+            run =
+                std::make_unique<Run>(RandomDate(seed + programs * 7919u), popups, seed + programs);
         }
         if (std::optional<std::string> wrong = run->Apply(steps[i])) {
             return Failure{i, *wrong};
