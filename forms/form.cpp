@@ -342,12 +342,12 @@ void Form::CloseRequested() {
 }
 
 bool Form::RequestDefaultAction(std::optional<std::size_t> control) {
-    if ((control && *control >= design_.controls.size()) || !HandlesClick(control)) {
+    // Asked while the native window is still being made, there is no loop to run
+    // the action from yet: not done, and not said to be.
+    if ((control && *control >= design_.controls.size()) || !HandlesClick(control) || !host_) {
         return false;
     }
-    if (host_) {
-        host_->PostDefaultAction(control);
-    }
+    host_->PostDefaultAction(control);
     return true;
 }
 

@@ -131,7 +131,9 @@ public:
     void CloseRequested();  // the system asks to close the window
     // A screen reader asks for the default action of a control, or with none of
     // the window: the same click as the mouse's, through the same dispatch, run
-    // later from the event loop. Answers whether the element has that action.
+    // later from the event loop. Answers whether the element has that action and
+    // it was asked for: not before the form has its window (Attach), from which a
+    // reader may ask while the platform makes it.
     bool RequestDefaultAction(std::optional<std::size_t> control);
     void DefaultAction(std::optional<std::size_t> control);
 

@@ -156,6 +156,14 @@ TEST_F(FormInput, KeysCountOnlyWhileTheWindowIsActive) {
     EXPECT_EQ(clicks_, (std::vector<std::string>{"Button"}));
 }
 
+TEST_F(FormInput, AReadersActionAskedBeforeTheWindowIsMadeIsNotSaidToBeDone) {
+    // A reader may ask while the platform makes the native window, before Attach.
+    EXPECT_FALSE(form_.RequestDefaultAction(form_.ControlIndex("Button")));
+    form_.Attach(backend_.CreateHost(form_));
+    EXPECT_TRUE(form_.RequestDefaultAction(form_.ControlIndex("Button")));
+    EXPECT_FALSE(form_.RequestDefaultAction(form_.ControlIndex("Upper")));  // no handler
+}
+
 TEST_F(FormInput, ThePushButtonIsTheFirstButtonControlAtItsPlace) {
     const std::optional<PushButtonView> button = form_.PushButton();
     ASSERT_TRUE(button.has_value());
