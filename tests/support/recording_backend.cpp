@@ -111,10 +111,7 @@ void RecordingHost::Show(bool activate, const forms::Standing& standing) {
     }
     // The window that had the activation hears first that it lost it.
     RecordingHost* previous = std::exchange(backend_.active_, this);
-    if (previous != nullptr && previous != this) {
-        previous->form_.ActivationChanged(false);
-    }
-    form_.ActivationChanged(true);
+    backend_.HandActivation(previous != this ? previous : nullptr, *this);
 }
 
 void RecordingHost::Hide() {
@@ -334,10 +331,17 @@ void RecordingBackend::Activate(forms::Form& form) {
         return;
     }
     RecordingHost* previous = std::exchange(active_, host);
-    if (previous != nullptr) {
-        previous->Form().ActivationChanged(false);
+    HandActivation(previous, *host);
+}
+
+void RecordingBackend::HandActivation(RecordingHost* from, RecordingHost& to) {
+    if (from != nullptr && !newActivationFirst_) {
+        from->Form().ActivationChanged(false);
     }
-    form.ActivationChanged(true);
+    to.Form().ActivationChanged(true);
+    if (from != nullptr && newActivationFirst_) {
+        from->Form().ActivationChanged(false);
+    }
 }
 
 void RecordingBackend::SetMonitorDpi(std::size_t monitor, int dpi) {

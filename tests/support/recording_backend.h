@@ -101,6 +101,10 @@ public:
     // the activation only from the loop (RunPosted), as Qt tells it, not during
     // Hide: the contract lets the engine count on neither (form_host.h).
     void SetDeactivationsLate(unsigned seed) { lateDeactivations_.emplace(seed); }
+    // Where the activation moves between two of the program's windows, the one
+    // that gains it hears first, as Qt may report them (in the order of its
+    // windows); by default the one that loses it, as Win32 sends WM_ACTIVATE.
+    void SetNewActivationFirst(bool first) { newActivationFirst_ = first; }
     // The monitors, the first the primary; a window is on the one that holds its
     // centre, or else the first.
     void SetMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
@@ -133,6 +137,9 @@ public:
 private:
     friend class RecordingHost;
     RecordingHost* HostFor(const forms::Form& form) const;
+    // Tells the window that lost the activation (if one of the program's did) and
+    // the one that gained it, in the platform's order.
+    void HandActivation(RecordingHost* from, RecordingHost& to);
 
     int dpi_;
     forms::Size screen_;
@@ -142,6 +149,7 @@ private:
     bool callsBack_ = false;
     bool popupsOnlyOverAnother_ = false;
     std::optional<std::minstd_rand> lateDeactivations_;
+    bool newActivationFirst_ = false;
     std::vector<RecordingHost*> deactivatedLate_;
     std::optional<int> windowDpi_;
     std::vector<Monitor> monitors_;
