@@ -45,8 +45,20 @@ struct Standing {
 //   window whose every layout lands it on the other monitor stops after a few
 //   rounds where it is.
 // - PlaceFocus: FocusArrived, where the focus went to the window itself.
-// Nothing else calls back: Repaint, the questions, NotifyReaders, and
-// PostDefaultAction, which runs the action later, from the event loop.
+// Nothing else calls back: Repaint, the questions, and PostDefaultAction, which
+// runs the action later, from the event loop.
+//
+// Readers' questions come whenever a reader asks, from inside any of these calls
+// too: NotifyReaders among them (Win32's in-context event hooks send WM_GETOBJECT
+// and may ask for a default action before the notification returns; Qt's bridge
+// reads the interfaces at once), and while the native window is still being made,
+// before Attach. A question only reads the form (forms/reader_access.h); a default
+// action asked for is posted, never run inside the call, and refused before Attach.
+//
+// Where the activation moves from one of the program's windows to another, each
+// hears its own news: Win32 tells the one that loses it first, Qt in the order of
+// its windows, and a hidden window may hear of its loss only later, from the loop;
+// the engine takes any of these orders.
 class FormHost {
 public:
     virtual ~FormHost() = default;
