@@ -208,11 +208,9 @@ void RecordingHost::NotifyReaders(const forms::ReaderEvent& event) {
 }
 
 void RecordingHost::PostDefaultAction(std::optional<std::size_t> control) {
-    if (backend_.callsBack_) {
-        backend_.posted_.push_back({this, control});
-    } else {
-        form_.DefaultAction(control);  // no event loop here: the action runs at once
-    }
+    Call("post the default action of " + name_ +
+         (control ? " " + form_.Design().controls.at(*control).name : std::string()));
+    backend_.posted_.push_back({this, control});  // run by RunPosted, as from the loop
 }
 
 bool RecordingHost::ScreenReaderRunning() const {

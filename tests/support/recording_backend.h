@@ -89,7 +89,7 @@ public:
     // The platform's side ---------------------------------------------------
 
     // From now on the hosts call the forms back as a platform reports what a call
-    // did (form_host.h); a reader's default action waits for RunPosted.
+    // did (form_host.h). A reader's default action always waits for RunPosted.
     void SetCallsBack(bool callsBack) { callsBack_ = callsBack; }
     bool CallsBack() const { return callsBack_; }
     // From now on windows that never take the keyboard show only over another of
