@@ -1,6 +1,7 @@
 #include "forms/form.h"
 
 #include <cassert>
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 #include <variant>
@@ -65,6 +66,11 @@ int Form::DpiFor(int screenDpi) const {
 }
 
 void Form::DpiChanged(int screenDpi) {
+    CalledBack(CallBack::DpiChanged);
+    FollowMonitorDpi(screenDpi);
+}
+
+void Form::FollowMonitorDpi(int screenDpi) {
     assert(device_ != nullptr && "a form is built before its DPI changes");
     if (relayingOut_) {
         // The relayout moved the window onto another monitor: followed once done,
@@ -117,6 +123,7 @@ void Form::FollowDpi(int screenDpi) {
             bool& flag;
             ~Done() { flag = false; }
         } done{relayingOut_};
+        const InsideHost inside(*this, HostCall::Relayout);
         host_->Relayout(StandingNow());
         NotifyReaders(ReaderEventsForRelayout(*this));
     }
@@ -127,8 +134,12 @@ void Form::Attach(std::unique_ptr<FormHost> host) {
     host_ = std::move(host);
     // Only the window, once made, knows the monitor it stands on: it may have
     // another DPI than the one the form was built for.
-    if (const int dpi = host_->MonitorDpi(); dpi > 0) {
-        DpiChanged(dpi);
+    const int dpi = [&] {
+        const InsideHost inside(*this, HostCall::Question);
+        return host_->MonitorDpi();
+    }();
+    if (dpi > 0) {
+        FollowMonitorDpi(dpi);
     }
 }
 
@@ -136,6 +147,7 @@ void Form::Show() {
     if (!shownBefore_ && design_.placement.centred && device_) {
         position_ = InitialPosition(design_, device_->ScreenSize(), layout_.dpi);
         if (host_) {
+            const InsideHost inside(*this, HostCall::MoveTo);
             host_->MoveTo(position_);
         }
     }
@@ -163,8 +175,14 @@ void Form::Appear(const Form* over) {
     visible_ = true;
     over_ = over;
     if (host_) {
-        host_->Show(design_.activateOnShow, StandingNow());
-        missed_.shown = !host_->ReadersListen();
+        {
+            const InsideHost inside(*this, HostCall::Show);
+            host_->Show(design_.activateOnShow, StandingNow());
+        }
+        {
+            const InsideHost inside(*this, HostCall::Question);
+            missed_.shown = !host_->ReadersListen();
+        }
         NotifyReaders(ReaderEventsForShow(*this));
     }
 }
@@ -176,6 +194,7 @@ void Form::Disappear() {
     missed_ = {};
     pressed_.reset();
     if (host_) {
+        const InsideHost inside(*this, HostCall::Hide);
         host_->Hide();
     }
 }
@@ -222,6 +241,7 @@ void Form::SetText(std::string_view control, std::string text, std::optional<int
                                             DeviceAtDpi(*device_, layout_.dpi));
     }
     if (host_) {
+        const InsideHost inside(*this, HostCall::Repaint);
         host_->Repaint();
         NotifyReaders(ReaderEventsForText(*this, i));
     }
@@ -246,13 +266,20 @@ DrawList Form::Paint() const {
     return BuildDrawList(design_, layout_, DeviceAtDpi(*device_, layout_.dpi));
 }
 
+void Form::Moved(Point screen) {
+    CalledBack(CallBack::Moved);
+    position_ = screen;
+}
+
 void Form::MouseDown(Point client) {
+    CalledBack(CallBack::MouseDown);
     if (visible_) {
         pressed_ = HitTest(design_, layout_, client);
     }
 }
 
 void Form::MouseUp(Point client) {
+    CalledBack(CallBack::MouseUp);
     const std::optional<Taker> pressed = std::exchange(pressed_, std::nullopt);
     // With the mouse captured, a release can land outside the window: that is no
     // click, not even on the window itself.
@@ -264,6 +291,7 @@ void Form::MouseUp(Point client) {
 }
 
 void Form::MouseCancel() {
+    CalledBack(CallBack::MouseCancel);
     pressed_.reset();
 }
 
@@ -275,6 +303,11 @@ FocusHolder Form::KeyboardFocus() const {
 }
 
 void Form::ActivationChanged(bool active) {
+    CalledBack(CallBack::ActivationChanged);
+    ChangeActivation(active);
+}
+
+void Form::ChangeActivation(bool active) {
     if (active == active_ || (active && !visible_)) {
         return;  // reported again, as platforms do, or late, of a window now hidden
     }
@@ -285,13 +318,20 @@ void Form::ActivationChanged(bool active) {
         return;
     }
     if (host_) {
-        missed_.activation = !host_->ReadersListen();
-        host_->PlaceFocus(KeyboardFocus());
+        {
+            const InsideHost inside(*this, HostCall::Question);
+            missed_.activation = !host_->ReadersListen();
+        }
+        {
+            const InsideHost inside(*this, HostCall::PlaceFocus);
+            host_->PlaceFocus(KeyboardFocus());
+        }
         NotifyReaders(ReaderEventsForFocus(*this));
     }
 }
 
 void Form::ReadersArrived() {
+    CalledBack(CallBack::ReadersArrived);
     if (host_) {
         NotifyReaders(ReaderEventsForReadersArriving(*this, missed_));
         missed_ = {};
@@ -299,14 +339,17 @@ void Form::ReadersArrived() {
 }
 
 void Form::FocusArrived() {
+    CalledBack(CallBack::FocusArrived);
     if (!active_) {
-        ActivationChanged(true);  // only an active window gets the focus
+        ChangeActivation(true);  // only an active window gets the focus
     } else if (host_ && KeyboardFocus() != FocusHolder::Window) {
+        const InsideHost inside(*this, HostCall::PlaceFocus);
         host_->PlaceFocus(KeyboardFocus());  // back where it belongs, unheard
     }
 }
 
 void Form::KeyDown(Key key, bool repeated) {
+    CalledBack(CallBack::KeyDown);
     // Keys are the active window's: one sent to another window (a message any
     // program can post) does nothing.
     if (!active_ || repeated) {
@@ -315,7 +358,11 @@ void Form::KeyDown(Key key, bool repeated) {
     if (key == Key::KeypadEnter) {
         // Orca's Where Am I: asked of the reader, it must not end the program. Enter
         // and Space are no reader's commands, and stay the user's for everyone.
-        if (host_ && host_->ScreenReaderRunning()) {
+        const bool readerRunning = [&] {
+            const InsideHost inside(*this, HostCall::Question);
+            return host_ && host_->ScreenReaderRunning();
+        }();
+        if (readerRunning) {
             return;
         }
         key = Key::Enter;
@@ -331,6 +378,7 @@ void Form::KeyDown(Key key, bool repeated) {
 }
 
 void Form::ButtonClicked() {
+    CalledBack(CallBack::ButtonClicked);
     const std::optional<std::size_t> button = PushButtonIndex();
     if (visible_ && button) {
         RaiseClick({*button});
@@ -338,23 +386,44 @@ void Form::ButtonClicked() {
 }
 
 void Form::CloseRequested() {
+    CalledBack(CallBack::CloseRequested);
     OnCloseRequest();
 }
 
 bool Form::RequestDefaultAction(std::optional<std::size_t> control) {
+    CalledBack(CallBack::RequestDefaultAction);
     // Asked while the native window is still being made, there is no loop to run
     // the action from yet: not done, and not said to be.
     if ((control && *control >= design_.controls.size()) || !HandlesClick(control) || !host_) {
         return false;
     }
+    const InsideHost inside(*this, HostCall::PostDefaultAction);
     host_->PostDefaultAction(control);
     return true;
 }
 
 void Form::DefaultAction(std::optional<std::size_t> control) {
+    CalledBack(CallBack::DefaultAction);
     if (visible_ && (!control || *control < design_.controls.size())) {
         RaiseClick({control});
     }
+}
+
+bool Form::ShowsOnlyOverAnother() const {
+    const InsideHost inside(*this, HostCall::Question);
+    return host_ && host_->ShowsOnlyOverAnother();
+}
+
+void Form::CalledBack(CallBack callBack) {
+    if (!inside_ || ContractAllows(*inside_, callBack)) {
+        return;
+    }
+    std::string breach(NameOf(callBack));
+    breach.append(" inside ").append(NameOf(*inside_));
+    std::fprintf(stderr, "%s: the host broke its contract: %s\n", design_.className.c_str(),
+                 breach.c_str());
+    breaches_.push_back(std::move(breach));
+    assert(false && "a call-back the host contract does not allow (form_host.h)");
 }
 
 bool Form::HandlesClick(std::optional<std::size_t> control) const {
@@ -370,7 +439,10 @@ void Form::RaiseClick(const Taker& taker) {
 }
 
 void Form::NotifyReaders(const std::vector<ReaderEvent>& events) {
-    const bool listening = host_->ReadersListen();
+    const bool listening = [&] {
+        const InsideHost inside(*this, HostCall::Question);
+        return host_->ReadersListen();
+    }();
     std::optional<AccessibleWindow> model;  // built once, and only for a listener
     for (ReaderEvent event : events) {
         // Nobody to tell until a reader listens; but an alert is what a reader has
@@ -388,6 +460,7 @@ void Form::NotifyReaders(const std::vector<ReaderEvent>& events) {
             }
             event.target = ReaderTarget{child};
         }
+        const InsideHost inside(*this, HostCall::NotifyReaders);
         host_->NotifyReaders(event);
     }
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "forms/bindings.h"
@@ -12,6 +13,7 @@
 #include "forms/draw_list.h"
 #include "forms/form_host.h"
 #include "forms/hit_test.h"
+#include "forms/host_contract.h"
 #include "forms/keys.h"
 #include "forms/layout.h"
 #include "forms/window_design.h"
@@ -53,7 +55,7 @@ public:
     const Form* StandsOver() const { return over_; }
     // Whether its platform shows the window only as part of another of the
     // program's windows.
-    bool ShowsOnlyOverAnother() const { return host_ && host_->ShowsOnlyOverAnother(); }
+    bool ShowsOnlyOverAnother() const;
     // The push button holds the keyboard focus whenever its window is active; a
     // window without one holds it itself.
     FocusHolder KeyboardFocus() const;
@@ -72,7 +74,7 @@ public:
     void DpiChanged(int screenDpi);
     // The window stands somewhere else now: the system or the user moved it, say to
     // another monitor. A later DPI change keeps its centre from there.
-    void Moved(Point screen) { position_ = screen; }
+    void Moved(Point screen);
     // Gives the form its native window, created hidden at Position(), and lays the
     // form out again should the window's monitor have another DPI.
     void Attach(std::unique_ptr<FormHost> host);
@@ -137,6 +139,11 @@ public:
     bool RequestDefaultAction(std::optional<std::size_t> control);
     void DefaultAction(std::optional<std::size_t> control);
 
+    // The host's call-backs from inside a call the contract does not let make them
+    // (form_host.h, host_contract.h), each as "<call-back> inside <host call>".
+    // Debug and sanitizer builds also stop at the first.
+    const std::vector<std::string>& ContractBreaches() const { return breaches_; }
+
 protected:
     // What the window class does when the system asks to close its window; by
     // default nothing, and the window stays.
@@ -144,6 +151,23 @@ protected:
 
 private:
     friend class WindowSet;
+    // While it lives, the form is inside that call of its host's.
+    class InsideHost {
+    public:
+        InsideHost(const Form& form, HostCall call)
+            : form_(form), outer_(std::exchange(form.inside_, call)) {}
+        ~InsideHost() { form_.inside_ = outer_; }
+        InsideHost(const InsideHost&) = delete;
+        InsideHost& operator=(const InsideHost&) = delete;
+
+    private:
+        const Form& form_;
+        std::optional<HostCall> outer_;
+    };
+    // Notes a call-back the contract does not allow from where the form is.
+    void CalledBack(CallBack callBack);
+    void ChangeActivation(bool active);
+    void FollowMonitorDpi(int screenDpi);
     void JoinWindowSet(WindowSet& windows) { windows_ = &windows; }
     void LeaveWindowSet() { windows_ = nullptr; }
     // On the screen, on its own or over another window.
@@ -184,6 +208,8 @@ private:
     MissedByReaders missed_;  // since the window last showed
     std::optional<Taker> pressed_;
     std::unique_ptr<FormHost> host_;
+    mutable std::optional<HostCall> inside_;  // the host call under way, innermost
+    std::vector<std::string> breaches_;
 };
 
 }  // namespace forms

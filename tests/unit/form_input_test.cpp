@@ -2,6 +2,7 @@
 // its own: overlapping labels, a line and a push button.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "forms/form.h"
 #include "forms/form_host.h"
+#include "forms/host_contract.h"
 #include "tests/support/recording_backend.h"
 
 namespace {
@@ -254,10 +256,16 @@ public:
             form_.DpiChanged(dpi);
         }
     }
+    std::function<void()> onRepaint;  // a host that calls back from Repaint
+
     void Show(bool, const Standing&) override {}
     void Hide() override {}
     void MoveTo(Point) override {}
-    void Repaint() override {}
+    void Repaint() override {
+        if (onRepaint) {
+            onRepaint();
+        }
+    }
     void PlaceFocus(FocusHolder) override {}
     bool ReadersListen() const override { return false; }
     void NotifyReaders(const ReaderEvent&) override {}
@@ -285,6 +293,41 @@ TEST(DpiReportedDuringARelayout, TheLastReportedWinsAndIsFollowedOnceTheRelayout
     EXPECT_EQ(reporting.layouts, (std::vector<int>{192, 120}));
     EXPECT_EQ(form.Layout().dpi, 120);
     EXPECT_EQ(form.ScreenDpi(), 120);
+    EXPECT_TRUE(form.ContractBreaches().empty());  // DPIs from a relayout are allowed
+}
+
+TEST(HostContract, SaysWhichCallBacksEachHostCallMayMake) {
+    EXPECT_TRUE(ContractAllows(HostCall::Show, CallBack::ActivationChanged));
+    EXPECT_TRUE(ContractAllows(HostCall::Show, CallBack::FocusArrived));
+    EXPECT_FALSE(ContractAllows(HostCall::Show, CallBack::DpiChanged));
+    EXPECT_TRUE(ContractAllows(HostCall::Hide, CallBack::ActivationChanged));
+    EXPECT_FALSE(ContractAllows(HostCall::Hide, CallBack::FocusArrived));
+    EXPECT_TRUE(ContractAllows(HostCall::Relayout, CallBack::DpiChanged));
+    EXPECT_TRUE(ContractAllows(HostCall::MoveTo, CallBack::Moved));
+    EXPECT_FALSE(ContractAllows(HostCall::PlaceFocus, CallBack::ActivationChanged));
+    EXPECT_FALSE(ContractAllows(HostCall::Repaint, CallBack::MouseCancel));
+    // A reader may ask for an action from inside anything, NotifyReaders too, but
+    // the action runs only from the loop.
+    EXPECT_TRUE(ContractAllows(HostCall::NotifyReaders, CallBack::RequestDefaultAction));
+    EXPECT_FALSE(ContractAllows(HostCall::NotifyReaders, CallBack::DefaultAction));
+    EXPECT_FALSE(ContractAllows(HostCall::PostDefaultAction, CallBack::DefaultAction));
+    EXPECT_FALSE(ContractAllows(HostCall::Question, CallBack::DpiChanged));
+}
+
+TEST(HostContract, ACallBackFromACallThatMayNotMakeItIsKeptAndStopsADebugBuild) {
+    testsupport::RecordingBackend backend;
+    const WindowDesign design = TestDesign(true);
+    const Bindings bindings;
+    TestForm form(design, bindings);
+    form.Build(backend);
+    auto host = std::make_unique<ReportingHost>(form, std::vector<int>{});
+    host->onRepaint = [&form] { form.MouseCancel(); };
+    form.Attach(std::move(host));
+    EXPECT_DEBUG_DEATH(form.SetText("Upper", "v"),
+                       "broke its contract: MouseCancel inside Repaint");
+#ifdef NDEBUG
+    EXPECT_EQ(form.ContractBreaches(), (std::vector<std::string>{"MouseCancel inside Repaint"}));
+#endif
 }
 
 }  // namespace
