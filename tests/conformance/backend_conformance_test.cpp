@@ -95,6 +95,14 @@ using DpiDevice = forms::DeviceAtDpi;
 class TestForm : public Form {
 public:
     TestForm(const WindowDesign& design, const Bindings& bindings) : Form(design, bindings) {}
+    // Every test holds the backend to the call-back contract (forms/form_host.h).
+    ~TestForm() override {
+        for (const std::string& breach : ContractBreaches()) {
+            ADD_FAILURE() << "the backend called the form back against the contract: " << breach;
+        }
+    }
+    TestForm(const TestForm&) = delete;
+    TestForm& operator=(const TestForm&) = delete;
 
     std::vector<std::string> events;
 
