@@ -173,7 +173,9 @@ void RecordingHost::ReportPlace() {
     if (!backend_.popupsOnlyOverAnother_) {
         form_.Moved(place_);  // Wayland tells no window where it stands
     }
-    if (const int dpi = MonitorDpi(); dpi > 0 && dpi != form_.ScreenDpi()) {
+    if (backend_.qtTiming_) {
+        NoteDpiNews();
+    } else if (const int dpi = MonitorDpi(); dpi > 0 && dpi != form_.ScreenDpi()) {
         ReportDpi(dpi);
     }
 }
@@ -193,7 +195,7 @@ void RecordingHost::PlaceFocus(forms::FocusHolder holder) {
     }
     backend_.focus_ = this;
     backend_.focusHolder_ = holder;
-    if (backend_.callsBack_ && holder == forms::FocusHolder::Window) {
+    if (backend_.callsBack_ && holder == forms::FocusHolder::Window && !backend_.qtTiming_) {
         form_.FocusArrived();
     }
 }
@@ -346,7 +348,12 @@ void RecordingBackend::SetMonitorDpi(std::size_t monitor, int dpi) {
     monitors_.at(monitor).dpi = dpi;
     const std::vector<RecordingHost*> hosts = hosts_;
     for (RecordingHost* host : hosts) {
-        if (MonitorAt(Centre(host->Place(), host->ClientSize())) == monitor) {
+        if (MonitorAt(Centre(host->Place(), host->ClientSize())) != monitor) {
+            continue;
+        }
+        if (qtTiming_) {
+            host->NoteDpiNews();
+        } else {
             host->ReportDpi(dpi);
         }
     }

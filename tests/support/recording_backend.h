@@ -105,6 +105,11 @@ public:
     // that gains it hears first, as Qt may report them (in the order of its
     // windows); by default the one that loses it, as Win32 sends WM_ACTIVATE.
     void SetNewActivationFirst(bool first) { newActivationFirst_ = first; }
+    // From now on the hosts keep Qt's timing: a window hears of its monitor's DPI
+    // only from the loop (RunPosted), after a move or a change of scale alike, and
+    // never that the focus arrived (Qt has no such news); otherwise Win32's, which
+    // sends both while the call that caused them runs.
+    void SetQtTiming(bool qt) { qtTiming_ = qt; }
     // The monitors, the first the primary; a window is on the one that holds its
     // centre, or else the first.
     void SetMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
@@ -150,6 +155,7 @@ private:
     bool popupsOnlyOverAnother_ = false;
     std::optional<std::minstd_rand> lateDeactivations_;
     bool newActivationFirst_ = false;
+    bool qtTiming_ = false;
     std::vector<RecordingHost*> deactivatedLate_;
     std::optional<int> windowDpi_;
     std::vector<Monitor> monitors_;

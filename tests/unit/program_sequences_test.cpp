@@ -174,9 +174,10 @@ struct Model {
 
 class Run {
 public:
-    Run(std::string_view date, bool popups, std::uint32_t seed)
+    Run(std::string_view date, bool popups, bool qtTiming, std::uint32_t seed)
         : run_(std::string(date)), popups_(popups), date_(date) {
         run_.backend.SetCallsBack(true);
+        run_.backend.SetQtTiming(qtTiming);
         run_.backend.SetDeactivationsLate(seed);
         run_.backend.SetNewActivationFirst(seed % 2 == 1);
         run_.backend.SetPopupsOnlyOverAnother(popups);
@@ -739,14 +740,27 @@ struct Failure {
     std::string what;
 };
 
-std::optional<Failure> RunSteps(const std::vector<Step>& steps, std::uint32_t seed, bool popups) {
+// How the platform under the program behaves.
+struct Platform {
+    const char* name;
+    bool popups;    // windows that never take the keyboard show only over another
+    bool qtTiming;  // DPI news from the loop, no news of the focus arriving
+};
+
+void PrintTo(const Platform& platform, std::ostream* out) {
+    *out << platform.name;
+}
+
+std::optional<Failure> RunSteps(const std::vector<Step>& steps, std::uint32_t seed,
+                                const Platform& platform) {
+    const bool popups = platform.popups;
     std::uint32_t programs = 0;
-    auto run = std::make_unique<Run>(RandomDate(seed), popups, seed);
+    auto run = std::make_unique<Run>(RandomDate(seed), popups, platform.qtTiming, seed);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (run->Ended()) {
             ++programs;
-            run =
-                std::make_unique<Run>(RandomDate(seed + programs * 7919u), popups, seed + programs);
+            run = std::make_unique<Run>(RandomDate(seed + programs * 7919u), popups,
+                                        platform.qtTiming, seed + programs);
         }
         if (std::optional<std::string> wrong = run->Apply(steps[i])) {
             return Failure{i, *wrong};
@@ -757,12 +771,12 @@ std::optional<Failure> RunSteps(const std::vector<Step>& steps, std::uint32_t se
 
 // The shortest sequence found that still fails: chunks, then single steps, dropped
 // while the failure stays.
-std::vector<Step> Shrink(std::vector<Step> steps, std::uint32_t seed, bool popups) {
+std::vector<Step> Shrink(std::vector<Step> steps, std::uint32_t seed, const Platform& platform) {
     for (std::size_t chunk = steps.size() / 2; chunk >= 1; chunk /= 2) {
         for (std::size_t at = 0; at + chunk <= steps.size();) {
             std::vector<Step> fewer(steps.begin(), steps.begin() + static_cast<long>(at));
             fewer.insert(fewer.end(), steps.begin() + static_cast<long>(at + chunk), steps.end());
-            if (RunSteps(fewer, seed, popups)) {
+            if (RunSteps(fewer, seed, platform)) {
                 steps = std::move(fewer);
             } else {
                 at += chunk;
@@ -770,15 +784,6 @@ std::vector<Step> Shrink(std::vector<Step> steps, std::uint32_t seed, bool popup
         }
     }
     return steps;
-}
-
-struct Platform {
-    const char* name;
-    bool popups;
-};
-
-void PrintTo(const Platform& platform, std::ostream* out) {
-    *out << platform.name;
 }
 
 class ProgramSequences : public testing::TestWithParam<Platform> {};
@@ -800,14 +805,14 @@ TEST_P(ProgramSequences, KeepTheProgramRightAfterEveryStep) {
     constexpr std::size_t kSteps = 300;
     for (const std::uint32_t seed : Seeds()) {
         const std::vector<Step> steps = RandomSteps(seed, kSteps);
-        const std::optional<Failure> failure = RunSteps(steps, seed, GetParam().popups);
+        const std::optional<Failure> failure = RunSteps(steps, seed, GetParam());
         if (!failure) {
             continue;
         }
         const std::vector<Step> shortest = Shrink(
             std::vector<Step>(steps.begin(), steps.begin() + static_cast<long>(failure->step + 1)),
-            seed, GetParam().popups);
-        const std::optional<Failure> again = RunSteps(shortest, seed, GetParam().popups);
+            seed, GetParam());
+        const std::optional<Failure> again = RunSteps(shortest, seed, GetParam());
         std::ostringstream report;
         report << "seed " << seed << " (COUNTDOWN_SEQUENCE_SEED=" << seed
                << " to run it alone) fails at step " << failure->step << ": " << failure->what
@@ -822,8 +827,10 @@ TEST_P(ProgramSequences, KeepTheProgramRightAfterEveryStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, ProgramSequences,
-                         testing::Values(Platform{"WindowsPlaceThemselves", false},
-                                         Platform{"PopupsOverAnother", true}),
+                         testing::Values(Platform{"WindowsPlaceThemselves", false, false},
+                                         Platform{"PopupsOverAnother", true, false},
+                                         Platform{"QtTiming", false, true},
+                                         Platform{"QtTimingWithPopups", true, true}),
                          [](const testing::TestParamInfo<Platform>& info) {
                              return std::string(info.param.name);
                          });
