@@ -48,6 +48,7 @@ RecordingHost::RecordingHost(RecordingBackend& backend, forms::Form& form)
       place_(form.Position()),
       size_(form.Layout().clientSize) {
     backend_.hosts_.push_back(this);
+    told_ = MonitorDpi();  // a window made on a monitor has its DPI from the start
 }
 
 RecordingHost::~RecordingHost() {
@@ -88,7 +89,7 @@ void RecordingHost::CarryThoseStandingOver() {
 }
 
 void RecordingHost::NoteDpiNews() {
-    if (const int dpi = MonitorDpi(); backend_.callsBack_ && dpi > 0 && dpi != form_.ScreenDpi()) {
+    if (const int dpi = MonitorDpi(); backend_.callsBack_ && dpi > 0 && dpi != told_) {
         dpiNewsPending_ = true;
     }
 }
@@ -175,12 +176,13 @@ void RecordingHost::ReportPlace() {
     }
     if (backend_.qtTiming_) {
         NoteDpiNews();
-    } else if (const int dpi = MonitorDpi(); dpi > 0 && dpi != form_.ScreenDpi()) {
+    } else if (const int dpi = MonitorDpi(); dpi > 0 && dpi != told_) {
         ReportDpi(dpi);
     }
 }
 
 void RecordingHost::ReportDpi(int dpi) {
+    told_ = dpi;
     if (!relayingOut_) {
         relayoutsInLastChange_ = 0;  // a change of its own, not one met inside a relayout
     }
@@ -353,7 +355,7 @@ void RecordingBackend::SetMonitorDpi(std::size_t monitor, int dpi) {
         }
         if (qtTiming_) {
             host->NoteDpiNews();
-        } else {
+        } else if (dpi != host->told_) {
             host->ReportDpi(dpi);
         }
     }

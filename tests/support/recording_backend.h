@@ -230,6 +230,9 @@ private:
     const RecordingHost* over_ = nullptr;
     forms::Point offset_;  // from over_'s top left corner
     bool dpiNewsPending_ = false;
+    // The DPI the platform last gave the window, by its own account: it tells a
+    // change of that, and leaves comparing with the form's to the engine.
+    int told_ = 0;
     int relayoutsInLastChange_ = 0;
     bool relayingOut_ = false;
 };
