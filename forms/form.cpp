@@ -123,8 +123,10 @@ void Form::FollowDpi(int screenDpi) {
             bool& flag;
             ~Done() { flag = false; }
         } done{relayingOut_};
-        const InsideHost inside(*this, HostCall::Relayout);
-        host_->Relayout(StandingNow());
+        {
+            const InsideHost inside(*this, HostCall::Relayout);
+            host_->Relayout(StandingNow());
+        }
         NotifyReaders(ReaderEventsForRelayout(*this));
     }
 }
@@ -134,11 +136,7 @@ void Form::Attach(std::unique_ptr<FormHost> host) {
     host_ = std::move(host);
     // Only the window, once made, knows the monitor it stands on: it may have
     // another DPI than the one the form was built for.
-    const int dpi = [&] {
-        const InsideHost inside(*this, HostCall::Question);
-        return host_->MonitorDpi();
-    }();
-    if (dpi > 0) {
+    if (const int dpi = Ask(&FormHost::MonitorDpi); dpi > 0) {
         FollowMonitorDpi(dpi);
     }
 }
@@ -179,10 +177,7 @@ void Form::Appear(const Form* over) {
             const InsideHost inside(*this, HostCall::Show);
             host_->Show(design_.activateOnShow, StandingNow());
         }
-        {
-            const InsideHost inside(*this, HostCall::Question);
-            missed_.shown = !host_->ReadersListen();
-        }
+        missed_.shown = !Ask(&FormHost::ReadersListen);
         NotifyReaders(ReaderEventsForShow(*this));
     }
 }
@@ -241,8 +236,10 @@ void Form::SetText(std::string_view control, std::string text, std::optional<int
                                             DeviceAtDpi(*device_, layout_.dpi));
     }
     if (host_) {
-        const InsideHost inside(*this, HostCall::Repaint);
-        host_->Repaint();
+        {
+            const InsideHost inside(*this, HostCall::Repaint);
+            host_->Repaint();
+        }
         NotifyReaders(ReaderEventsForText(*this, i));
     }
 }
@@ -318,10 +315,7 @@ void Form::ChangeActivation(bool active) {
         return;
     }
     if (host_) {
-        {
-            const InsideHost inside(*this, HostCall::Question);
-            missed_.activation = !host_->ReadersListen();
-        }
+        missed_.activation = !Ask(&FormHost::ReadersListen);
         {
             const InsideHost inside(*this, HostCall::PlaceFocus);
             host_->PlaceFocus(KeyboardFocus());
@@ -358,11 +352,7 @@ void Form::KeyDown(Key key, bool repeated) {
     if (key == Key::KeypadEnter) {
         // Orca's Where Am I: asked of the reader, it must not end the program. Enter
         // and Space are no reader's commands, and stay the user's for everyone.
-        const bool readerRunning = [&] {
-            const InsideHost inside(*this, HostCall::Question);
-            return host_ && host_->ScreenReaderRunning();
-        }();
-        if (readerRunning) {
+        if (host_ && Ask(&FormHost::ScreenReaderRunning)) {
             return;
         }
         key = Key::Enter;
@@ -410,8 +400,7 @@ void Form::DefaultAction(std::optional<std::size_t> control) {
 }
 
 bool Form::ShowsOnlyOverAnother() const {
-    const InsideHost inside(*this, HostCall::Question);
-    return host_ && host_->ShowsOnlyOverAnother();
+    return host_ && Ask(&FormHost::ShowsOnlyOverAnother);
 }
 
 void Form::CalledBack(CallBack callBack) {
@@ -439,10 +428,7 @@ void Form::RaiseClick(const Taker& taker) {
 }
 
 void Form::NotifyReaders(const std::vector<ReaderEvent>& events) {
-    const bool listening = [&] {
-        const InsideHost inside(*this, HostCall::Question);
-        return host_->ReadersListen();
-    }();
+    const bool listening = Ask(&FormHost::ReadersListen);
     std::optional<AccessibleWindow> model;  // built once, and only for a listener
     for (ReaderEvent event : events) {
         // Nobody to tell until a reader listens; but an alert is what a reader has

@@ -164,6 +164,12 @@ private:
         const Form& form_;
         std::optional<HostCall> outer_;
     };
+    // One of the host's questions, asked with the form inside it.
+    template <typename Answer>
+    Answer Ask(Answer (FormHost::*question)() const) const {
+        const InsideHost inside(*this, HostCall::Question);
+        return (*host_.*question)();
+    }
     // Notes a call-back the contract does not allow from where the form is.
     void CalledBack(CallBack callBack);
     void ChangeActivation(bool active);
