@@ -279,54 +279,70 @@ private:
     std::vector<int> reports_;
 };
 
-TEST(DpiReportedDuringARelayout, TheLastReportedWinsAndIsFollowedOnceTheRelayoutIsDone) {
+// The test window on a ReportingHost.
+struct HostedForm {
+    explicit HostedForm(std::vector<int> reports) {
+        form.Build(backend);
+        auto made = std::make_unique<ReportingHost>(form, std::move(reports));
+        host = made.get();
+        form.Attach(std::move(made));
+    }
+
     testsupport::RecordingBackend backend;
     const WindowDesign design = TestDesign(true);
     const Bindings bindings;
-    TestForm form(design, bindings);
-    form.Build(backend);
-    auto host = std::make_unique<ReportingHost>(form, std::vector<int>{144, 120});
-    const ReportingHost& reporting = *host;
-    form.Attach(std::move(host));
-    form.DpiChanged(192);
+    TestForm form{design, bindings};
+    ReportingHost* host = nullptr;
+};
+
+TEST(DpiReportedDuringARelayout, TheLastReportedWinsAndIsFollowedOnceTheRelayoutIsDone) {
+    HostedForm hosted({144, 120});
+    hosted.form.DpiChanged(192);
     // 144 is passed over: no layout at it, nested or after.
-    EXPECT_EQ(reporting.layouts, (std::vector<int>{192, 120}));
-    EXPECT_EQ(form.Layout().dpi, 120);
-    EXPECT_EQ(form.ScreenDpi(), 120);
-    EXPECT_TRUE(form.ContractBreaches().empty());  // DPIs from a relayout are allowed
+    EXPECT_EQ(hosted.host->layouts, (std::vector<int>{192, 120}));
+    EXPECT_EQ(hosted.form.Layout().dpi, 120);
+    EXPECT_EQ(hosted.form.ScreenDpi(), 120);
+    EXPECT_TRUE(hosted.form.ContractBreaches().empty());  // DPIs from a relayout are allowed
 }
 
+struct ContractCase {
+    HostCall inside;
+    CallBack callBack;
+    bool allowed;
+};
+
 TEST(HostContract, SaysWhichCallBacksEachHostCallMayMake) {
-    EXPECT_TRUE(ContractAllows(HostCall::Show, CallBack::ActivationChanged));
-    EXPECT_TRUE(ContractAllows(HostCall::Show, CallBack::FocusArrived));
-    EXPECT_FALSE(ContractAllows(HostCall::Show, CallBack::DpiChanged));
-    EXPECT_TRUE(ContractAllows(HostCall::Hide, CallBack::ActivationChanged));
-    EXPECT_FALSE(ContractAllows(HostCall::Hide, CallBack::FocusArrived));
-    EXPECT_TRUE(ContractAllows(HostCall::Relayout, CallBack::DpiChanged));
-    EXPECT_TRUE(ContractAllows(HostCall::MoveTo, CallBack::Moved));
-    EXPECT_FALSE(ContractAllows(HostCall::PlaceFocus, CallBack::ActivationChanged));
-    EXPECT_FALSE(ContractAllows(HostCall::Repaint, CallBack::MouseCancel));
     // A reader may ask for an action from inside anything, NotifyReaders too, but
     // the action runs only from the loop.
-    EXPECT_TRUE(ContractAllows(HostCall::NotifyReaders, CallBack::RequestDefaultAction));
-    EXPECT_FALSE(ContractAllows(HostCall::NotifyReaders, CallBack::DefaultAction));
-    EXPECT_FALSE(ContractAllows(HostCall::PostDefaultAction, CallBack::DefaultAction));
-    EXPECT_FALSE(ContractAllows(HostCall::Question, CallBack::DpiChanged));
+    constexpr ContractCase kCases[] = {
+        {HostCall::Show, CallBack::ActivationChanged, true},
+        {HostCall::Show, CallBack::FocusArrived, true},
+        {HostCall::Show, CallBack::DpiChanged, false},
+        {HostCall::Hide, CallBack::ActivationChanged, true},
+        {HostCall::Hide, CallBack::FocusArrived, false},
+        {HostCall::Relayout, CallBack::DpiChanged, true},
+        {HostCall::MoveTo, CallBack::Moved, true},
+        {HostCall::PlaceFocus, CallBack::ActivationChanged, false},
+        {HostCall::Repaint, CallBack::MouseCancel, false},
+        {HostCall::NotifyReaders, CallBack::RequestDefaultAction, true},
+        {HostCall::NotifyReaders, CallBack::DefaultAction, false},
+        {HostCall::PostDefaultAction, CallBack::DefaultAction, false},
+        {HostCall::Question, CallBack::DpiChanged, false},
+    };
+    for (const ContractCase& c : kCases) {
+        EXPECT_EQ(ContractAllows(c.inside, c.callBack), c.allowed)
+            << NameOf(c.callBack) << " inside " << NameOf(c.inside);
+    }
 }
 
 TEST(HostContract, ACallBackFromACallThatMayNotMakeItIsKeptAndStopsADebugBuild) {
-    testsupport::RecordingBackend backend;
-    const WindowDesign design = TestDesign(true);
-    const Bindings bindings;
-    TestForm form(design, bindings);
-    form.Build(backend);
-    auto host = std::make_unique<ReportingHost>(form, std::vector<int>{});
-    host->onRepaint = [&form] { form.MouseCancel(); };
-    form.Attach(std::move(host));
-    EXPECT_DEBUG_DEATH(form.SetText("Upper", "v"),
+    HostedForm hosted({});
+    hosted.host->onRepaint = [&hosted] { hosted.form.MouseCancel(); };
+    EXPECT_DEBUG_DEATH(hosted.form.SetText("Upper", "v"),
                        "broke its contract: MouseCancel inside Repaint");
 #ifdef NDEBUG
-    EXPECT_EQ(form.ContractBreaches(), (std::vector<std::string>{"MouseCancel inside Repaint"}));
+    EXPECT_EQ(hosted.form.ContractBreaches(),
+              (std::vector<std::string>{"MouseCancel inside Repaint"}));
 #endif
 }
 
