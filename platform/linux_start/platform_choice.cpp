@@ -54,8 +54,7 @@ void UseChosenPlatform() {
 
 std::string NoDisplayReport(std::string_view platform, std::string_view display,
                             std::string_view wayland, bool pluginMissing) {
-    // "xcb:option=value" asks for X11 with an option.
-    const std::string_view name = platform.substr(0, platform.find(':'));
+    const std::string_view name = PlatformName(platform);
     if (name.starts_with("wayland")) {
         return NoWaylandReport(display, wayland, pluginMissing);
     }
@@ -69,12 +68,13 @@ std::string NoDisplayReport(std::string_view platform, std::string_view display,
     return Quoted("cannot open display ", display);
 }
 
+std::string_view PlatformName(std::string_view platform) {
+    return platform.substr(0, platform.find(':'));
+}
+
 std::string PluginLoadReport(std::string_view platform, std::string_view why) {
-    std::string name(platform.substr(0, platform.find(':')));
-    if (name.empty()) {
-        name = "xcb";
-    }
-    return Quoted("Qt could not load its ", name, " platform plugin: ").append(why);
+    return Quoted("Qt could not load its ", PlatformName(platform), " platform plugin: ")
+        .append(why);
 }
 
 }  // namespace platform::linux_start

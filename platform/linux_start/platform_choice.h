@@ -28,6 +28,10 @@ void UseChosenPlatform();
 std::string NoDisplayReport(std::string_view platform, std::string_view display,
                             std::string_view wayland, bool pluginMissing);
 
+// The platform's name in a QT_QPA_PLATFORM value: "xcb:option=value" asks for X11
+// with an option.
+std::string_view PlatformName(std::string_view platform);
+
 // What the program says when Qt found the platform's plugin and could not load it:
 // platform as for NoDisplayReport, why what the dynamic loader said (a library
 // the plugin needs missing, or no memory to map it).

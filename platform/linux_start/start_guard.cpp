@@ -19,7 +19,7 @@ StartGuard* standing = nullptr;
 // What the dynamic loader says of Qt's X11 plugin, loaded again to hear it (Qt keeps
 // it to its plugin debugging): a library it needs missing, no memory to map one.
 std::string WhyPluginDoesNotLoad(std::string_view platform) {
-    if (platform.substr(0, platform.find(':')) != "xcb") {
+    if (PlatformName(platform) != "xcb") {
         return {};
     }
     const QString path =
