@@ -29,8 +29,11 @@ Form::~Form() {
 void Form::Build(const Device& device) {
     device_ = &device;
     screenDpi_ = device.Dpi();
+    // The window is made on the primary screen, and told its own monitor once made.
+    const Size screen = device.ScreenSize();
+    monitor_ = {0, 0, screen.width, screen.height};
     LayOut(DpiFor(screenDpi_));
-    position_ = InitialPosition(design_, device.ScreenSize(), layout_.dpi);
+    position_ = InitialPosition(design_, monitor_, layout_.dpi);
 }
 
 void Form::LayOut(int dpi) {
@@ -49,7 +52,7 @@ WindowLayout Form::LayoutAt(int dpi) const {
 }
 
 int Form::DpiFor(int screenDpi) const {
-    const int fitting = FittingDpi(design_, device_->ScreenSize(), screenDpi);
+    const int fitting = FittingDpi(design_, {monitor_.width, monitor_.height}, screenDpi);
     if (fitting == screenDpi) {
         return fitting;  // laid out as designed for the screen
     }
@@ -67,15 +70,15 @@ int Form::DpiFor(int screenDpi) const {
 
 void Form::DpiChanged(int screenDpi) {
     CalledBack(CallBack::DpiChanged);
-    FollowMonitorDpi(screenDpi);
+    FollowMonitor(screenDpi);
 }
 
-void Form::FollowMonitorDpi(int screenDpi) {
-    assert(device_ != nullptr && "a form is built before its DPI changes");
+void Form::FollowMonitor(int screenDpi) {
+    assert(device_ != nullptr && "a form is built before its monitor changes");
     if (relayingOut_) {
         // The relayout moved the window onto another monitor: followed once done,
         // not inside it, where the next relayout would nest in this one.
-        dpiDuringRelayout_ = screenDpi;
+        newsDuringRelayout_ = screenDpi;
         return;
     }
     // A window whose layout at each monitor's DPI lands it on the other would
@@ -83,39 +86,49 @@ void Form::FollowMonitorDpi(int screenDpi) {
     constexpr int kRounds = 3;
     std::optional<int> next = screenDpi;
     for (int round = 0; next && round < kRounds; ++round) {
-        dpiDuringRelayout_.reset();
-        FollowDpi(*next);
-        next = std::exchange(dpiDuringRelayout_, std::nullopt);
-        if (next == screenDpi_) {
-            next.reset();
+        newsDuringRelayout_.reset();
+        if (!Refit(*next, MonitorNow())) {
+            break;
         }
+        next = std::exchange(newsDuringRelayout_, std::nullopt);
     }
 }
 
-void Form::FollowDpi(int screenDpi) {
-    if (screenDpi == screenDpi_) {
-        return;  // the same monitor's, reported again
+Rect Form::MonitorNow() const {
+    if (host_) {
+        if (const Rect area = Ask(&FormHost::MonitorArea); !area.Empty()) {
+            return area;
+        }
+    }
+    const Size screen = device_->ScreenSize();
+    return {0, 0, screen.width, screen.height};
+}
+
+bool Form::Refit(int screenDpi, const Rect& monitor) {
+    const bool sameSize = monitor.width == monitor_.width && monitor.height == monitor_.height;
+    monitor_ = monitor;
+    if (screenDpi == screenDpi_ && sameSize) {
+        return false;  // the same monitor's news, or one of the same size and DPI
     }
     screenDpi_ = screenDpi;
-    const Size screen = device_->ScreenSize();
     const int dpi = DpiFor(screenDpi);
     if (dpi == layout_.dpi) {
-        return;
+        return false;
     }
     const Size before = layout_.clientSize;
     LayOut(dpi);
     const Size after = layout_.clientSize;
-    // A centred window keeps its centre, and stays whole on the screen if that
-    // centre is on it (a window on another monitor stays there); a window at a place
-    // of its own keeps that place, at the new DPI.
+    // A centred window keeps its centre, and stays whole on its monitor if that
+    // centre is on it (a window reaching onto another monitor stays so); a window
+    // at a place of its own keeps that place on its monitor, at the new DPI.
     if (design_.placement.centred) {
         const Point centre{position_.x + before.width / 2, position_.y + before.height / 2};
         position_ = {centre.x - after.width / 2, centre.y - after.height / 2};
-        if (Rect{0, 0, screen.width, screen.height}.Contains(centre)) {
-            position_ = KeptOnScreen(design_, position_, screen, dpi);
+        if (monitor.Contains(centre)) {
+            position_ = KeptOnScreen(design_, position_, monitor, dpi);
         }
     } else {
-        position_ = InitialPosition(design_, screen, dpi);
+        position_ = InitialPosition(design_, monitor, dpi);
     }
     if (host_) {
         relayingOut_ = true;
@@ -129,21 +142,21 @@ void Form::FollowDpi(int screenDpi) {
         }
         NotifyReaders(ReaderEventsForRelayout(*this));
     }
+    return true;
 }
 
 void Form::Attach(std::unique_ptr<FormHost> host) {
     assert(device_ != nullptr && "a form is built before it gets a window");
     host_ = std::move(host);
     // Only the window, once made, knows the monitor it stands on: it may have
-    // another DPI than the one the form was built for.
-    if (const int dpi = Ask(&FormHost::MonitorDpi); dpi > 0) {
-        FollowMonitorDpi(dpi);
-    }
+    // another DPI or size than the one the form was built for.
+    const int dpi = Ask(&FormHost::MonitorDpi);
+    FollowMonitor(dpi > 0 ? dpi : screenDpi_);
 }
 
 void Form::Show() {
     if (!shownBefore_ && design_.placement.centred && device_) {
-        position_ = InitialPosition(design_, device_->ScreenSize(), layout_.dpi);
+        position_ = InitialPosition(design_, monitor_, layout_.dpi);
         if (host_) {
             const InsideHost inside(*this, HostCall::MoveTo);
             host_->MoveTo(position_);
@@ -266,6 +279,16 @@ DrawList Form::Paint() const {
 void Form::Moved(Point screen) {
     CalledBack(CallBack::Moved);
     position_ = screen;
+    if (!host_) {
+        return;
+    }
+    if (relayingOut_) {
+        // Maybe onto a monitor of another size: seen to once the relayout is done,
+        // after any DPI it reports.
+        newsDuringRelayout_ = newsDuringRelayout_.value_or(screenDpi_);
+        return;
+    }
+    FollowMonitor(screenDpi_);
 }
 
 void Form::MouseDown(Point client) {

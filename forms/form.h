@@ -65,18 +65,22 @@ public:
     // Lays the controls out for the device, still without a native window.
     void Build(const Device& device);
     // The DPI of the window's monitor, which the layout follows: the layout's own,
-    // or a lower one at which the window fits on the screen.
+    // or a lower one at which the window fits on that monitor.
     int ScreenDpi() const { return screenDpi_; }
+    // The area of that monitor on the screen, in pixels: the primary screen until
+    // the window's host tells another.
+    Rect MonitorArea() const { return monitor_; }
     // The window's monitor has this DPI now (it moved, or the scale changed): where
-    // that is another DPI, everything is laid out again for it, and the window
-    // keeps its place. Reported during the relayout it causes, it is followed once
-    // that relayout is done (form_host.h).
+    // that is another DPI, or the monitor is of another size, everything is laid
+    // out again for it, and the window keeps its place. Reported during the
+    // relayout it causes, it is followed once that relayout is done (form_host.h).
     void DpiChanged(int screenDpi);
     // The window stands somewhere else now: the system or the user moved it, say to
-    // another monitor. A later DPI change keeps its centre from there.
+    // another monitor. A later DPI change keeps its centre from there, and a
+    // monitor of another size is followed as a change of DPI is.
     void Moved(Point screen);
     // Gives the form its native window, created hidden at Position(), and lays the
-    // form out again should the window's monitor have another DPI.
+    // form out again should the window's monitor have another DPI or size.
     void Attach(std::unique_ptr<FormHost> host);
     // The platform's window behind the form; null before Attach.
     const FormHost* Host() const { return host_.get(); }
@@ -173,7 +177,12 @@ private:
     // Notes a call-back the contract does not allow from where the form is.
     void CalledBack(CallBack callBack);
     void ChangeActivation(bool active);
-    void FollowMonitorDpi(int screenDpi);
+    // Follows the monitor the window stands on now, at this DPI: lays the form out
+    // for it, again while the relayout lands the window on another, a few rounds at
+    // most; news during a relayout waits for its end.
+    void FollowMonitor(int screenDpi);
+    // The window's monitor by its host's account, or else the primary screen.
+    Rect MonitorNow() const;
     void JoinWindowSet(WindowSet& windows) { windows_ = &windows; }
     void LeaveWindowSet() { windows_ = nullptr; }
     // On the screen, on its own or over another window.
@@ -183,14 +192,14 @@ private:
     // Shown by the program, but off the screen until a window to stand over shows.
     void Wait();
     Standing StandingNow() const;
-    // Lays the form out for its monitor's DPI, again while the relayout reports
-    // another DPI, a few rounds at most.
-    void FollowDpi(int screenDpi);
+    // Lays the form out for a monitor, where its DPI or its size is not the one the
+    // layout was made for: whether it was laid out again.
+    bool Refit(int screenDpi, const Rect& monitor);
 
     void LayOut(int dpi);
     WindowLayout LayoutAt(int dpi) const;
     // The DPI the window is laid out at on its monitor: the monitor's, where the
-    // window fits on the screen, else the largest lower one at which it fits and
+    // window fits on it, else the largest lower one at which it fits and
     // shows all the words it shows at the monitor's.
     int DpiFor(int screenDpi) const;
     void RaiseClick(const Taker& taker);
@@ -202,13 +211,15 @@ private:
     std::vector<std::string> texts_;  // labels' current texts, by control
     WindowLayout layout_;
     int screenDpi_ = 0;
+    Rect monitor_;  // the monitor's area the layout was made for
     Point position_;
     WindowSet* windows_ = nullptr;
     bool shown_ = false;    // by the program
     bool visible_ = false;  // on the screen
     const Form* over_ = nullptr;
     bool relayingOut_ = false;
-    std::optional<int> dpiDuringRelayout_;  // the last DPI reported in a relayout
+    // The last DPI reported in a relayout, or the form's own after a move in it.
+    std::optional<int> newsDuringRelayout_;
     bool shownBefore_ = false;
     bool active_ = false;
     MissedByReaders missed_;  // since the window last showed

@@ -40,10 +40,10 @@ struct Standing {
 //   activation of another of the program's windows. The form counts as hidden,
 //   inactive and without a press before the call.
 // - MoveTo and Relayout: Moved, and DpiChanged where the window lands on a monitor
-//   of another DPI. Inside Relayout a DPI change is held until Relayout returns
-//   and followed then (the last one reported wins), so layouts never nest; a
-//   window whose every layout lands it on the other monitor stops after a few
-//   rounds where it is.
+//   of another DPI. Inside Relayout a DPI change, or a move onto a monitor of
+//   another size, is held until Relayout returns and followed then (the last DPI
+//   reported wins), so layouts never nest; a window whose every layout lands it on
+//   the other monitor stops after a few rounds where it is.
 // - PlaceFocus: FocusArrived, where the focus went to the window itself.
 // Nothing else calls back: Repaint, the questions, and PostDefaultAction, which
 // runs the action later, from the event loop.
@@ -96,6 +96,10 @@ public:
     // at a scale changed since the program started; 0 where the platform cannot
     // tell (Windows before 10, 1607).
     virtual int MonitorDpi() const = 0;
+    // The area of that same monitor on the screen, in pixels, the primary
+    // monitor's top left corner at 0,0; empty where the platform cannot tell, and
+    // the engine takes the primary screen's (Device::ScreenSize).
+    virtual Rect MonitorArea() const = 0;
     // Whether the platform shows this window only as part of another of the
     // program's windows (Wayland shows a window that never takes the keyboard as a
     // popup of another), so that it cannot show while none of those shows.

@@ -16,7 +16,7 @@ enum class HostCall : std::uint8_t {
     Repaint,
     NotifyReaders,
     PostDefaultAction,
-    Question,  // ReadersListen, ScreenReaderRunning, MonitorDpi, ShowsOnlyOverAnother
+    Question,  // ReadersListen, ScreenReaderRunning, MonitorDpi, MonitorArea, ShowsOnlyOverAnother
 };
 
 enum class CallBack : std::uint8_t {

@@ -156,31 +156,33 @@ int ShownWords(const WindowDesign& window, const WindowLayout& layout,
     return shown;
 }
 
-Point KeptOnScreen(const WindowDesign& window, Point place, Size screen, int dpi) {
+Point KeptOnScreen(const WindowDesign& window, Point place, const Rect& monitor, int dpi) {
     const Size client = ClientSize(window, dpi);
-    const auto kept = [](int at, int size, int room) {
-        return size <= room ? std::clamp(at, 0, room - size) : 0;
+    const auto kept = [](int at, int size, int from, int room) {
+        return size <= room ? std::clamp(at, from, from + room - size) : from;
     };
-    Point onScreen{kept(place.x, client.width, screen.width),
-                   kept(place.y, client.height, screen.height)};
-    if (client.width > screen.width) {
+    Point onScreen{kept(place.x, client.width, monitor.left, monitor.width),
+                   kept(place.y, client.height, monitor.top, monitor.height)};
+    if (client.width > monitor.width) {
         // Its push button, the way to close it, stays within reach.
         if (const std::optional<std::size_t> button = PushButtonOf(window)) {
             const Rect rect = TwipsToPixels(window.controls[*button].bounds, dpi);
-            onScreen.x = std::min(0, screen.width - rect.Right());
+            onScreen.x = monitor.left + std::min(0, monitor.width - rect.Right());
         }
     }
     return onScreen;
 }
 
-Point InitialPosition(const WindowDesign& window, Size screen, int dpi) {
+Point InitialPosition(const WindowDesign& window, const Rect& monitor, int dpi) {
     if (!window.placement.centred) {
-        return KeptOnScreen(window, TwipsToPixels(window.placement.position, dpi), screen, dpi);
+        const Point place = TwipsToPixels(window.placement.position, dpi);
+        return KeptOnScreen(window, {monitor.left + place.x, monitor.top + place.y}, monitor, dpi);
     }
     const Size client = ClientSize(window, dpi);
     return KeptOnScreen(window,
-                        {(screen.width - client.width) / 2, (screen.height - client.height) / 2},
-                        screen, dpi);
+                        {monitor.left + (monitor.width - client.width) / 2,
+                         monitor.top + (monitor.height - client.height) / 2},
+                        monitor, dpi);
 }
 
 }  // namespace forms

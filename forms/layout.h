@@ -72,13 +72,14 @@ int FittingDpi(const WindowDesign& window, Size screen, int screenDpi);
 int ShownWords(const WindowDesign& window, const WindowLayout& layout,
                const TextMeasurer& measurer);
 
-// Where a window's top left corner goes so that the window stands wholly on the
-// screen, moved from place no further than it must. A window larger than the
-// screen keeps its top and its push button on it, and then its left edge.
-Point KeptOnScreen(const WindowDesign& window, Point place, Size screen, int dpi);
+// Where a window's top left corner goes so that the window stands wholly on a
+// monitor (its area on the screen, in pixels), moved from place no further than it
+// must. A window larger than the monitor keeps its top and its push button on it,
+// and then its left edge.
+Point KeptOnScreen(const WindowDesign& window, Point place, const Rect& monitor, int dpi);
 
-// Where the window's top left corner stands on the screen when it is first shown:
-// its design's place, or centred, kept on the screen.
-Point InitialPosition(const WindowDesign& window, Size screen, int dpi);
+// Where the window's top left corner stands on a monitor when it is first shown
+// there: its design's place from the monitor's corner, or centred, kept on it.
+Point InitialPosition(const WindowDesign& window, const Rect& monitor, int dpi);
 
 }  // namespace forms

@@ -17,7 +17,7 @@ namespace forms {
 // Where a window stands when it first becomes visible.
 struct Placement {
     bool centred = true;
-    Point position;  // twips from the screen's top left corner, when not centred
+    Point position;  // twips from its monitor's top left corner, when not centred
 };
 
 // A window as data. Every window is borderless: its client area is the whole window.

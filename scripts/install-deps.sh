@@ -5,7 +5,7 @@
 # presets share what they compile alike.
 COUNTDOWN_BUILD_PACKAGES=(
     cmake ninja-build ccache g++ pkg-config libgtest-dev libgmock-dev
-    qt6-base-dev libxcb1-dev libfontconfig-dev
+    qt6-base-dev libxcb1-dev libxcb-randr0-dev libfontconfig-dev
 )
 
 # And what building the Windows program needs besides: the cross compiler.

@@ -14,6 +14,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/native_push_button.h"
 #include "platform/qt/reader_access.h"
+#include "platform/qt/screen_areas.h"
 #include "platform/qt/screen_reader_status.h"
 #include "platform/qt/skip_taskbar.h"
 
@@ -272,6 +273,12 @@ void FormWindow::PostDefaultAction(std::optional<std::size_t> control) {
 
 int FormWindow::MonitorDpi() const {
     return Pixels().Dpi();
+}
+
+// The screen whose ratio MonitorDpi reads: Qt's account of the window's screen.
+forms::Rect FormWindow::MonitorArea() const {
+    const QScreen* on = screen();
+    return on != nullptr ? ScreenArea(*on) : forms::Rect{};
 }
 
 bool FormWindow::ScreenReaderRunning() const {

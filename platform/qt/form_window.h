@@ -33,6 +33,7 @@ public:
     void PostDefaultAction(std::optional<std::size_t> control) override;
     bool ScreenReaderRunning() const override;
     int MonitorDpi() const override;
+    forms::Rect MonitorArea() const override;
     bool ShowsOnlyOverAnother() const override;
 
     forms::Form& Form() const { return form_; }

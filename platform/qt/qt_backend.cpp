@@ -13,8 +13,8 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/line_metrics.h"
-#include "platform/qt/primary_screen.h"
 #include "platform/qt/reader_access.h"
+#include "platform/qt/screen_areas.h"
 
 namespace platform::qt {
 namespace {

@@ -108,6 +108,18 @@ int FormWindow::MonitorDpi() const {
     return dpiFor ? static_cast<int>(dpiFor(window_.Get())) : 0;
 }
 
+// The monitor GetDpiForWindow reads, the one the window overlaps most.
+forms::Rect FormWindow::MonitorArea() const {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    const HMONITOR monitor = MonitorFromWindow(window_.Get(), MONITOR_DEFAULTTONEAREST);
+    if (monitor == nullptr || !GetMonitorInfoW(monitor, &info)) {
+        return {};
+    }
+    const RECT& area = info.rcMonitor;
+    return {area.left, area.top, area.right - area.left, area.bottom - area.top};
+}
+
 bool FormWindow::ShowsOnlyOverAnother() const {
     return false;  // every window places itself
 }

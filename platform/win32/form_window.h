@@ -48,6 +48,7 @@ public:
     void PostDefaultAction(std::optional<std::size_t> control) override;
     bool ScreenReaderRunning() const override;
     int MonitorDpi() const override;
+    forms::Rect MonitorArea() const override;
     bool ShowsOnlyOverAnother() const override;
 
     HWND Handle() const { return window_.Get(); }

@@ -505,6 +505,23 @@ TEST_F(BackendConformance, AWindowMovedByTheSystemKeepsItsNewCentreThroughADpiCh
                                       moved.y + before.height / 2 - after.height / 2}));
 }
 
+// The host tells the monitor the window stands on: made on the primary screen, the
+// screen the backend reports, its corner at 0,0; on another monitor, one that
+// holds the window's corner, and the form is laid out for that one.
+TEST_F(BackendConformance, AWindowTellsTheAreaOfTheMonitorItStandsOn) {
+    TestForm& form = Shown();
+    const Size screen = TheDriver().Backend().ScreenSize();
+    EXPECT_EQ(form.Host()->MonitorArea(), (Rect{0, 0, screen.width, screen.height}));
+    EXPECT_EQ(form.MonitorArea(), form.Host()->MonitorArea());
+    if (!TheDriver().ChangeDpi(form, 144)) {
+        GTEST_SKIP() << "no screen at this DPI to move the window to";
+    }
+    const Rect area = form.Host()->MonitorArea();
+    EXPECT_TRUE(area.Contains(form.Position()))
+        << area.left << "," << area.top << " " << area.width << "x" << area.height;
+    EXPECT_EQ(form.MonitorArea(), area);
+}
+
 // Minimised, a window stands nowhere a user sees (Windows parks it far off the
 // screen): the engine keeps the place it had, for the next layout to keep.
 TEST_F(BackendConformance, AMinimisedWindowKeepsItsPlace) {

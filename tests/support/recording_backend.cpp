@@ -48,7 +48,7 @@ RecordingHost::RecordingHost(RecordingBackend& backend, forms::Form& form)
       place_(form.Position()),
       size_(form.Layout().clientSize) {
     backend_.hosts_.push_back(this);
-    told_ = MonitorDpi();  // a window made on a monitor has its DPI from the start
+    told_ = Under();  // a window made on a monitor has it from the start
 }
 
 RecordingHost::~RecordingHost() {
@@ -89,9 +89,18 @@ void RecordingHost::CarryThoseStandingOver() {
 }
 
 void RecordingHost::NoteDpiNews() {
-    if (const int dpi = MonitorDpi(); backend_.callsBack_ && dpi > 0 && dpi != told_) {
+    if (const Monitor under = Under();
+        backend_.callsBack_ && (under.dpi != told_.dpi || under.area != told_.area)) {
         dpiNewsPending_ = true;
     }
+}
+
+Monitor RecordingHost::Under() const {
+    const auto& monitors = backend_.monitors_;
+    if (monitors.empty()) {
+        return {{}, backend_.windowDpi_.value_or(0)};
+    }
+    return monitors[backend_.MonitorAt(Centre(place_, size_))];
 }
 
 void RecordingHost::Show(bool activate, const forms::Standing& standing) {
@@ -176,17 +185,35 @@ void RecordingHost::ReportPlace() {
     }
     if (backend_.qtTiming_) {
         NoteDpiNews();
-    } else if (const int dpi = MonitorDpi(); dpi > 0 && dpi != told_) {
-        ReportDpi(dpi);
+        return;
+    }
+    // Where it tells no window its place, it still tells it of another screen.
+    const Monitor under = Under();
+    const bool news = (under.dpi > 0 && under.dpi != told_.dpi) ||
+                      (backend_.popupsOnlyOverAnother_ && under.area != told_.area);
+    told_ = under;
+    if (news) {
+        ReportDpi(under.dpi);
     }
 }
 
 void RecordingHost::ReportDpi(int dpi) {
-    told_ = dpi;
+    told_.dpi = dpi;
     if (!relayingOut_) {
         relayoutsInLastChange_ = 0;  // a change of its own, not one met inside a relayout
     }
     form_.DpiChanged(dpi);
+}
+
+void RecordingHost::DeliverMonitorNews() {
+    dpiNewsPending_ = false;
+    told_ = Under();
+    // As Qt's screen change: the place read again, then the ratio's news, whether
+    // or not the new screen's DPI is another.
+    if (!backend_.popupsOnlyOverAnother_) {
+        form_.Moved(place_);
+    }
+    ReportDpi(told_.dpi);
 }
 
 void RecordingHost::PlaceFocus(forms::FocusHolder holder) {
@@ -222,10 +249,11 @@ bool RecordingHost::ScreenReaderRunning() const {
 }
 
 int RecordingHost::MonitorDpi() const {
-    if (backend_.monitors_.empty()) {
-        return backend_.windowDpi_.value_or(0);
-    }
-    return backend_.MonitorDpiAt(Centre(place_, size_));
+    return backend_.qtTiming_ ? told_.dpi : Under().dpi;
+}
+
+forms::Rect RecordingHost::MonitorArea() const {
+    return backend_.qtTiming_ ? told_.area : Under().area;
 }
 
 bool RecordingHost::ShowsOnlyOverAnother() const {
@@ -355,7 +383,7 @@ void RecordingBackend::SetMonitorDpi(std::size_t monitor, int dpi) {
         }
         if (qtTiming_) {
             host->NoteDpiNews();
-        } else if (dpi != host->told_) {
+        } else if (dpi != host->told_.dpi) {
             host->ReportDpi(dpi);
         }
     }
@@ -379,8 +407,7 @@ void RecordingBackend::RunPosted() {
         // A hidden popup hears nothing until it shows again.
         if (host->dpiNewsPending_ && host->shown_ &&
             std::ranges::find(hosts_, host) != hosts_.end()) {
-            host->dpiNewsPending_ = false;
-            host->ReportPlace();
+            host->DeliverMonitorNews();
         }
     }
     const std::vector<Posted> posted = std::exchange(posted_, {});

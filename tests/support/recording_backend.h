@@ -191,6 +191,7 @@ public:
     void PostDefaultAction(std::optional<std::size_t> control) override;
     bool ScreenReaderRunning() const override;
     int MonitorDpi() const override;
+    forms::Rect MonitorArea() const override;
     bool ShowsOnlyOverAnother() const override;
 
     forms::Form& Form() const { return form_; }
@@ -200,10 +201,11 @@ public:
     // The window it stands over, as the platform's popup; null on its own.
     const RecordingHost* Over() const { return over_; }
     // The platform reports a move of the window, and the DPI of the monitor it
-    // stands on now, where that differs from the form's.
+    // stands on now, where that differs from the one it last told.
     void ReportPlace();
-    // A popup carried onto a monitor of another DPI, or shown over a window on one:
-    // the platform tells it later, from the event loop (RunPosted), as Qt does.
+    // With Qt's timing, a window moved onto another monitor, or whose monitor's
+    // scale changed: the platform tells it later, from the event loop (RunPosted),
+    // and answers for the monitor it had until then.
     bool DpiNewsPending() const { return dpiNewsPending_; }
     // Whether the last DPI change it reported swung the window between monitors:
     // laid out for each, it landed on the other, and the engine stopped after its
@@ -218,8 +220,12 @@ private:
     void Stand(const forms::Standing& standing);
     // A popup moves with the window it stands over, as the platform keeps it there.
     void CarryThoseStandingOver();
-    // Where a popup now stands on a monitor of another DPI than its form's.
+    // Notes news for the loop where the window stands on another monitor, or at
+    // another scale, than the platform last told it.
     void NoteDpiNews();
+    void DeliverMonitorNews();
+    // The monitor under the window's centre, as the platform's account has it now.
+    Monitor Under() const;
 
     RecordingBackend& backend_;
     forms::Form& form_;
@@ -230,9 +236,9 @@ private:
     const RecordingHost* over_ = nullptr;
     forms::Point offset_;  // from over_'s top left corner
     bool dpiNewsPending_ = false;
-    // The DPI the platform last gave the window, by its own account: it tells a
-    // change of that, and leaves comparing with the form's to the engine.
-    int told_ = 0;
+    // The monitor the platform last gave the window, by its own account: it tells
+    // a change of that, and leaves comparing with the form's to the engine.
+    Monitor told_;
     int relayoutsInLastChange_ = 0;
     bool relayingOut_ = false;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/program_run.h"
@@ -22,7 +23,8 @@ long Count(const std::vector<std::string>& log, const std::string& entry) {
 }
 
 struct CallingBack : ProgramRun {
-    explicit CallingBack(std::string date = "10-10-1998") : ProgramRun(std::move(date)) {
+    explicit CallingBack(std::string date = "10-10-1998", forms::Size screen = {1024, 768})
+        : ProgramRun(std::move(date), 96, screen) {
         backend.SetCallsBack(true);
     }
 };
@@ -71,48 +73,61 @@ TEST(CallsBack, ALateActivationOfAHiddenWindowTakesNoKeyboard) {
     EXPECT_EQ(main.KeyboardFocus(), forms::FocusHolder::Elsewhere);
 }
 
-// Two monitors side by side: the notice's own place scales with the DPI, and the
-// layout at one monitor's DPI can land it on the other.
+// Two monitors side by side, each with its own size and DPI; the primary one,
+// the screen the program is told of, where the area's corner is 0,0.
 struct TwoMonitors : CallingBack {
-    TwoMonitors(Monitor left, Monitor right) : CallingBack("05-21-1999") {
+    TwoMonitors(Monitor left, Monitor right)
+        : CallingBack("05-21-1999", left.area.left == 0
+                                        ? forms::Size{left.area.width, left.area.height}
+                                        : forms::Size{right.area.width, right.area.height}) {
         backend.SetMonitors({left, right});
     }
 };
 
-TEST(CallsBack, ADpiChangeReportedDuringItsRelayoutIsFollowedAfterIt) {
-    TwoMonitors run({{0, 0, 600, 768}, 96}, {{600, 0, 1000, 768}, 144});
-    run.program.StartUp();
-    ui::Form3& notice = run.program.Form3();
-    ASSERT_EQ(notice.ScreenDpi(), 96);
-    run.backend.ClearLog();
-    // At 192 DPI the notice's place is on the right monitor, at 144.
-    run.backend.SetMonitorDpi(0, 192);
-    EXPECT_TRUE(run.backend.Faults().empty()) << run.backend.Faults().front();
-    EXPECT_EQ(notice.ScreenDpi(), 144);
-    EXPECT_EQ(notice.Layout().dpi, 144);
-    EXPECT_EQ(run.backend.HostOf(notice)->ClientSize(), notice.Layout().clientSize);
-    std::vector<std::string> relayouts;
-    std::ranges::copy_if(
-        run.backend.Log(), std::back_inserter(relayouts),
-        [](const std::string& entry) { return entry.starts_with("lay out Form3"); });
-    EXPECT_EQ(relayouts.size(), 2U) << "at 192, then at 144, one after the other";
-    ProgramRun fresh("05-21-1999", 144);
-    fresh.program.StartUp();
-    EXPECT_EQ(notice.Layout(), fresh.program.Form3().Layout());
+long LayoutsOf(const RecordingBackend& backend, std::string_view window) {
+    const std::string entry = "lay out " + std::string(window) + " ";
+    return std::ranges::count_if(backend.Log(),
+                                 [&](const std::string& e) { return e.starts_with(entry); });
 }
 
-TEST(CallsBack, AWindowThatEveryLayoutLandsOnTheOtherMonitorStopsAfterAFewRounds) {
-    TwoMonitors run({{0, 0, 600, 768}, 192}, {{600, 0, 1000, 768}, 96});
+// On a monitor too narrow for it at any DPI the notice stands at its left edge,
+// its centre on the wide monitor beside it: moved there by its own relayout, it
+// is laid out for that one once the relayout is done, and stands whole on it.
+TEST(CallsBack, AWindowItsRelayoutMovesOntoAnotherMonitorFollowsThatOneAfterIt) {
+    TwoMonitors run({{-20, 0, 20, 768}, 144}, {{0, 0, 1024, 768}, 96});
     run.program.StartUp();
+    ui::Form3& notice = run.program.Form3();
+    ASSERT_EQ(notice.Position(), (forms::Point{300, 70}));
+    run.backend.ClearLog();
+    run.backend.MoveWindow(notice, {-114, 100});  // its centre onto the narrow one
     EXPECT_TRUE(run.backend.Faults().empty()) << run.backend.Faults().front();
-    const long relayouts = std::ranges::count_if(run.backend.Log(), [](const std::string& entry) {
-        return entry.starts_with("lay out Form3");
-    });
-    EXPECT_GE(relayouts, 2);
-    EXPECT_LE(relayouts, 3);
-    const ui::Form3& notice = run.program.Form3();
-    EXPECT_TRUE(notice.Layout().dpi == 96 || notice.Layout().dpi == 192);
-    EXPECT_TRUE(notice.Visible());
+    EXPECT_EQ(LayoutsOf(run.backend, "Form3"), 2) << "at the smallest DPI, then at 96";
+    EXPECT_EQ(notice.MonitorArea(), (forms::Rect{0, 0, 1024, 768}));
+    EXPECT_EQ(notice.ScreenDpi(), 96);
+    ProgramRun fresh("05-21-1999");
+    fresh.program.StartUp();
+    EXPECT_EQ(notice.Layout(), fresh.program.Form3().Layout());
+    EXPECT_EQ(notice.Position(), fresh.program.Form3().Position());
+    EXPECT_EQ(run.backend.HostOf(notice)->Place(), notice.Position());
+}
+
+// A window moved onto a monitor of another size, at the same DPI, is laid out for
+// that monitor: shrunk onto a smaller one, as large as its DPI allows on a larger.
+TEST(CallsBack, AWindowMovedOntoAMonitorOfAnotherSizeFitsThatOne) {
+    TwoMonitors run({{0, 0, 320, 240}, 96}, {{320, 0, 1280, 1024}, 96});
+    run.program.StartUp();
+    ui::Form1& main = run.program.Form1();
+    const int shrunk = main.Layout().dpi;
+    ASSERT_LT(shrunk, 96);
+    run.backend.MoveWindow(main, {700, 400});
+    EXPECT_EQ(main.MonitorArea(), (forms::Rect{320, 0, 1280, 1024}));
+    EXPECT_EQ(main.Layout().dpi, 96);
+    run.backend.MoveWindow(main, {10, 10});
+    EXPECT_EQ(main.Layout().dpi, shrunk);
+    const forms::Size size = main.Layout().clientSize;
+    EXPECT_TRUE(main.Position().x >= 0 && main.Position().y >= 0 &&
+                main.Position().x + size.width <= 320 && main.Position().y + size.height <= 240)
+        << main.Position().x << "," << main.Position().y;
 }
 
 TEST(CallsBack, AMoveReportedDuringARelayoutKeepsThePlatformsWord) {

@@ -249,11 +249,18 @@ public:
         : form_(form), reports_(std::move(reports)) {}
 
     std::vector<int> layouts;  // the DPI of each relayout, in turn
+    // Every relayout at one of these DPIs lands the window on a monitor at the
+    // other, as a window larger than either may.
+    std::optional<std::pair<int, int>> swingsBetween;
 
     void Relayout(const Standing&) override {
         layouts.push_back(form_.Layout().dpi);
         for (const int dpi : std::exchange(reports_, {})) {
             form_.DpiChanged(dpi);
+        }
+        if (swingsBetween) {
+            const auto [one, other] = *swingsBetween;
+            form_.DpiChanged(form_.Layout().dpi == one ? other : one);
         }
     }
     std::function<void()> onRepaint;  // a host that calls back from Repaint
@@ -272,6 +279,7 @@ public:
     void PostDefaultAction(std::optional<std::size_t>) override {}
     bool ScreenReaderRunning() const override { return false; }
     int MonitorDpi() const override { return 0; }
+    Rect MonitorArea() const override { return {}; }
     bool ShowsOnlyOverAnother() const override { return false; }
 
 private:
@@ -303,6 +311,14 @@ TEST(DpiReportedDuringARelayout, TheLastReportedWinsAndIsFollowedOnceTheRelayout
     EXPECT_EQ(hosted.form.Layout().dpi, 120);
     EXPECT_EQ(hosted.form.ScreenDpi(), 120);
     EXPECT_TRUE(hosted.form.ContractBreaches().empty());  // DPIs from a relayout are allowed
+}
+
+TEST(DpiReportedDuringARelayout, AWindowThatEveryLayoutLandsOnTheOtherMonitorStopsAfterAFewRounds) {
+    HostedForm hosted({});
+    hosted.host->swingsBetween = {96, 192};
+    hosted.form.DpiChanged(192);
+    EXPECT_EQ(hosted.host->layouts, (std::vector<int>{192, 96, 192}));
+    EXPECT_EQ(hosted.form.Layout().dpi, 192);
 }
 
 struct ContractCase {

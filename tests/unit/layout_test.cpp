@@ -101,4 +101,46 @@ TEST(FixedSizeLabel, CentresAWordWiderThanTheLabelOnBothSides) {
     EXPECT_EQ(layout.lines[0].origin.x, 100 + (40 - 80) / 2);
 }
 
+// A window of 96 x 48 pixels at 96 DPI, centred or at 96,48 from its monitor's
+// corner, on monitors anywhere on the screen.
+struct PlacementCase {
+    const char* what;
+    bool centred;
+    Rect monitor;
+    forms::Point expected;
+};
+
+void PrintTo(const PlacementCase& placement, std::ostream* os) {
+    *os << placement.what;
+}
+
+class Placements : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(Placements, StandOnTheMonitorFromItsCorner) {
+    const PlacementCase& placement = GetParam();
+    forms::WindowDesign design;
+    design.clientSize = {1440, 720};
+    design.placement = {placement.centred, {1440, 720}};
+    EXPECT_EQ(forms::InitialPosition(design, placement.monitor, 96), placement.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnMonitors, Placements,
+    testing::Values(
+        PlacementCase{"CentredOnThePrimary", true, {0, 0, 400, 300}, {152, 126}},
+        PlacementCase{"CentredLeftOfThePrimary", true, {-800, 0, 800, 600}, {-448, 276}},
+        PlacementCase{"CentredRightAndLower", true, {1024, 100, 200, 100}, {1076, 126}},
+        PlacementCase{"PlacedFromTheMonitorsCorner", false, {1024, 100, 800, 600}, {1120, 148}},
+        PlacementCase{"PlacedAndKeptOnANarrowMonitor", false, {-800, 0, 150, 100}, {-746, 48}}),
+    [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.what); });
+
+TEST(KeptOnScreen, MovesAWindowOntoItsMonitorNoFurtherThanItMust) {
+    forms::WindowDesign design;
+    design.clientSize = {1440, 720};
+    const Rect monitor{1024, 0, 800, 600};
+    EXPECT_EQ(forms::KeptOnScreen(design, {2000, -50}, monitor, 96), (forms::Point{1728, 0}));
+    EXPECT_EQ(forms::KeptOnScreen(design, {900, 700}, monitor, 96), (forms::Point{1024, 552}));
+    EXPECT_EQ(forms::KeptOnScreen(design, {1100, 300}, monitor, 96), (forms::Point{1100, 300}));
+}
+
 }  // namespace

@@ -149,9 +149,10 @@ std::string ExpectedCount(std::string_view date) {
 }
 
 constexpr int kDpis[] = {96, 120, 144, 168, 192, 240};
-const std::vector<Monitor> kMonitors = {{{0, 0, 1024, 768}, 96}, {{1024, 0, 1280, 1024}, 96}};
-// The primary screen's size, the one the engine is told (ProgramRun's).
-constexpr forms::Size kScreen{1024, 768};
+// The primary monitor, the screen the engine is told of (ProgramRun's), a larger
+// one to its right and a smaller one to its left.
+const std::vector<Monitor> kMonitors = {
+    {{0, 0, 1024, 768}, 96}, {{1024, 0, 1280, 1024}, 96}, {{-800, 0, 800, 600}, 96}};
 
 // What the program is meant to be doing, kept apart from the engine.
 struct Model {
@@ -632,7 +633,7 @@ private:
                 continue;
             }
             const forms::Size size = form->Layout().clientSize;
-            const forms::Rect screen{0, 0, kScreen.width, kScreen.height};
+            const forms::Rect screen = run_.backend.Monitors()[run_.backend.MonitorAt(*kept)].area;
             const forms::Rect there{kept->x - size.width / 2, kept->y - size.height / 2, size.width,
                                     size.height};
             if (screen.Contains(*kept) && Intersect(there, screen) != there) {
@@ -684,23 +685,12 @@ private:
                 return name + ": the platform's keyboard is not where the engine put it";
             }
             const testsupport::RecordingHost* host = backend.HostOf(*form);
-            const forms::Point place = host->Place();
             const forms::Size size = host->ClientSize();
             if (size != form->Layout().clientSize) {
                 return name + ": the platform's window has another size than the form";
             }
-            const int dpi =
-                backend.MonitorDpiAt({place.x + size.width / 2, place.y + size.height / 2});
-            // The whole window on the screen, at any DPI above the smallest one.
-            if ((size.width > kScreen.width || size.height > kScreen.height) &&
-                form->Layout().dpi > forms::kSmallestFittingDpi) {
-                return name + " at " + std::to_string(form->Layout().dpi) + " DPI is " +
-                       std::to_string(size.width) + "x" + std::to_string(size.height) +
-                       ", larger than the screen";
-            }
-            if (form->ScreenDpi() != dpi && !host->DpiNewsPending() && !host->Swung()) {
-                return name + " is laid out for " + std::to_string(form->ScreenDpi()) +
-                       " DPI on a monitor of " + std::to_string(dpi);
+            if (std::optional<std::string> wrong = CheckFit(*form, *host)) {
+                return name + *wrong;
             }
             if (form->Visible() && form->ShowsOnlyOverAnother()) {
                 const forms::Form* over = form->StandsOver();
@@ -719,6 +709,38 @@ private:
         }
         if (run_.dateReads != 1) {
             return "the date was read again";
+        }
+        return std::nullopt;
+    }
+
+    // Laid out for the monitor the window stands on, once the platform has told it:
+    // at that monitor's DPI where the whole window fits on it at that DPI, else
+    // at a lower one at which it fits, if any does.
+    std::optional<std::string> CheckFit(const forms::Form& form,
+                                        const testsupport::RecordingHost& host) const {
+        const forms::Size size = host.ClientSize();
+        const forms::Point place = host.Place();
+        const Monitor& on = run_.backend.Monitors()[run_.backend.MonitorAt(
+            {place.x + size.width / 2, place.y + size.height / 2})];
+        if (host.DpiNewsPending() || host.Swung()) {
+            return std::nullopt;
+        }
+        const auto fits = [&](forms::Size window) {
+            return window.width <= on.area.width && window.height <= on.area.height;
+        };
+        const int dpi = form.Layout().dpi;
+        const std::string monitor = " on the monitor of " + std::to_string(on.area.width) + "x" +
+                                    std::to_string(on.area.height) + " at " +
+                                    std::to_string(on.dpi) + " DPI";
+        if (form.ScreenDpi() != on.dpi || form.MonitorArea() != on.area) {
+            return " is laid out for another monitor than the one it stands on" + monitor;
+        }
+        if (!fits(size) && dpi > forms::kSmallestFittingDpi) {
+            return " at " + std::to_string(dpi) + " DPI is " + std::to_string(size.width) + "x" +
+                   std::to_string(size.height) + ", larger than its monitor" + monitor;
+        }
+        if (fits(forms::ClientSize(form.Design(), on.dpi)) && dpi != on.dpi) {
+            return " is shrunk to " + std::to_string(dpi) + " DPI, though it fits" + monitor;
         }
         return std::nullopt;
     }
