@@ -452,18 +452,22 @@ class Display:
 
 
 class TwoMonitorDisplay(Display):
-    """One screen of two monitors side by side, each width x height, the first the
-    primary one, as RandR 1.5 tells programs of a desktop spread over two monitors.
-    Each has its user's scale (1 for 100 %), which Qt is given by the monitor's name.
-    Xvfb has one output: the first monitor takes it, the second has none."""
+    """One screen of two monitors side by side, their tops aligned, each width x
+    height or of its own size (sizes), the first the primary one, as RandR 1.5 tells
+    programs of a desktop spread over two monitors. Each has its user's scale (1 for
+    100 %), which Qt is given by the monitor's name. Xvfb has one output: the first
+    monitor takes it, the second has none."""
 
-    def __init__(self, width, height, scales=(1, 1.5)):
+    def __init__(self, width, height, scales=(1, 1.5), sizes=None):
+        sizes = sizes or [(width, height)] * len(scales)
+        lefts = [sum(w for w, _ in sizes[:number]) for number in range(len(sizes))]
         # Without -noreset the server starts afresh when its last client leaves, and
         # forgets the monitors.
-        super().__init__(width * len(scales), height, extra_args=("-noreset",))
-        self.monitors = tuple(Monitor(f"MONITOR{number}", (number - 1) * width, 0, width,
-                                      height, scale)
-                              for number, scale in enumerate(scales, start=1))
+        super().__init__(sum(w for w, _ in sizes), max(h for _, h in sizes),
+                         extra_args=("-noreset",))
+        self.monitors = tuple(Monitor(f"MONITOR{number}", left, 0, w, h, scale)
+                              for number, (left, (w, h), scale)
+                              in enumerate(zip(lefts, sizes, scales), start=1))
         outputs = [line.split()[0] for line in self.run("xrandr").splitlines()
                    if " connected" in line]
         for monitor in self.monitors:

@@ -1257,10 +1257,11 @@ class ScaledWindowsTest(ScaledContents, ProgramTest):
         self.assert_reads(image, (0, 0, 209, 125), is_red, self.NOTICE_TEXT)
 
 
-def fitting_dpi(size_twips, dpi=None):
+def fitting_dpi(size_twips, dpi=None, screen=None):
     """The largest DPI, up to the run's, at which a window of the size fits on the
-    screen: the one the program lays it out at where the screen is too small for it."""
-    width, height = screen_size()
+    screen (or on a monitor of that size): the one the program lays it out at where
+    the screen is too small for it."""
+    width, height = screen or screen_size()
     return next(d for d in range(dpi or OPTIONS.dpi, 0, -1)
                 if expected_geometry(size_twips, (0, 0), d)[2] <= width
                 and expected_geometry(size_twips, (0, 0), d)[3] <= height)
@@ -1374,6 +1375,74 @@ class TwoMonitorTest(ScaledContents, ProgramTest):
         self.assert_main_texts_whole(self.main_window_painted())
         # Still there once read: it did not go back to the first monitor.
         self.assertEqual(self.display.geometry(self.main), moved)
+
+
+class MonitorsOfTwoSizesTest(ScaledContents, ProgramTest):
+    """Two monitors of other sizes and scales side by side: a small primary one at
+    150 %, too small for the main window at 144 DPI, and a large one at 200 %. The
+    window starts centred on the small one, laid out smaller to stand whole there;
+    dragged onto the large one, it is laid out at that one's 192 DPI, as large as
+    it is meant to be there; dragged back, it is smaller again, whole on the small
+    one. Each time its texts read whole."""
+
+    MONITORS = ((640, 480, 1.5), (1280, 800, 2))
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.program.endswith(".exe"):
+            raise unittest.SkipTest("Wine gives no monitor a scale of its own: the conformance "
+                                    "suite moves the .exe's windows to another DPI in-process")
+        if OPTIONS.dpi != 96:
+            raise unittest.SkipTest("the monitors' own scales give the DPIs")
+        harness.remove_stale_faketime_clocks()
+        cls.display = harness.TwoMonitorDisplay(
+            0, 0, [scale for _, _, scale in cls.MONITORS],
+            [(width, height) for width, height, _ in cls.MONITORS])
+        cls.build = harness.Build(os.path.basename(OPTIONS.program), OPTIONS.program)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def assert_whole_on(self, monitor, geometry, name):
+        """The main window laid out for the monitor (to within the pixel Qt adds to
+        an odd size at 200 %), wholly on it, and its texts whole."""
+        self.layout_dpi = fitting_dpi(MAIN_TWIPS, round(96 * monitor.scale),
+                                      (monitor.width, monitor.height))
+        x, y, width, height = geometry
+        expected = expected_geometry(MAIN_TWIPS, dpi=self.layout_dpi)[2:]
+        self.assertTrue(abs(width - expected[0]) <= 1 and abs(height - expected[1]) <= 1,
+                        f"{geometry} is not as large as at {self.layout_dpi} DPI, {expected}")
+        self.assertTrue(monitor.x <= x and x + width <= monitor.x + monitor.width and
+                        monitor.y <= y and y + height <= monitor.y + monitor.height,
+                        f"{geometry} is not whole on {monitor}")
+
+        def counted():
+            image = self.window_image(self.main, name)
+            count = harness.read_count(image, scaled(COUNT_BOX, self.layout_dpi), self.enlarge)
+            return image if count == "223" else None
+        image = harness.wait_for(counted, 10, what=f"the count painted at {self.layout_dpi} DPI")
+        self.assert_main_texts_whole(image)
+
+    def centred_on(self, monitor):
+        """Where the window's top left corner goes for its centre to be the monitor's."""
+        width, height = self.display.geometry(self.main)[2:]
+        return (monitor.x + monitor.width // 2 - width // 2,
+                monitor.y + monitor.height // 2 - height // 2)
+
+    def test_the_main_window_stands_whole_on_each_at_its_largest(self):
+        small, large = self.display.monitors
+        self.start()
+        started = self.display.settled_geometry(self.main, QUIET)
+        self.assert_whole_on(small, started, "main-window-on-the-small-monitor.png")
+        self.assertLess(self.layout_dpi, 144)
+        self.display.move(self.main, *self.centred_on(large))
+        moved = self.display.settled_geometry(self.main, QUIET)
+        self.assert_whole_on(large, moved, "main-window-on-the-large-monitor.png")
+        self.assertEqual(self.layout_dpi, 192)
+        self.display.move(self.main, *self.centred_on(small))
+        back = self.display.settled_geometry(self.main, QUIET)
+        self.assert_whole_on(small, back, "main-window-back-on-the-small-monitor.png")
 
 
 def keeping_centre(before, size):
