@@ -84,13 +84,15 @@ void Form::FollowMonitor(int screenDpi) {
     // A window whose layout at each monitor's DPI lands it on the other would
     // swing between the two for ever: a few rounds, and it stays as it is.
     constexpr int kRounds = 3;
-    std::optional<int> next = screenDpi;
-    for (int round = 0; next && round < kRounds; ++round) {
+    int next = screenDpi;
+    for (int round = 0; round < kRounds; ++round) {
         newsDuringRelayout_.reset();
-        if (!Refit(*next, MonitorNow())) {
+        if (!Refit(next, MonitorNow())) {
             break;
         }
-        next = std::exchange(newsDuringRelayout_, std::nullopt);
+        // Told of it or not, the relayout may have landed the window on a monitor
+        // of another size: the next round asks.
+        next = std::exchange(newsDuringRelayout_, std::nullopt).value_or(screenDpi_);
     }
 }
 
@@ -279,16 +281,11 @@ DrawList Form::Paint() const {
 void Form::Moved(Point screen) {
     CalledBack(CallBack::Moved);
     position_ = screen;
-    if (!host_) {
-        return;
+    // Maybe onto a monitor of another size; one the relayout under way moved it
+    // to, that relayout's end sees to.
+    if (host_ && !relayingOut_) {
+        FollowMonitor(screenDpi_);
     }
-    if (relayingOut_) {
-        // Maybe onto a monitor of another size: seen to once the relayout is done,
-        // after any DPI it reports.
-        newsDuringRelayout_ = newsDuringRelayout_.value_or(screenDpi_);
-        return;
-    }
-    FollowMonitor(screenDpi_);
 }
 
 void Form::MouseDown(Point client) {

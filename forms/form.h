@@ -218,8 +218,7 @@ private:
     bool visible_ = false;  // on the screen
     const Form* over_ = nullptr;
     bool relayingOut_ = false;
-    // The last DPI reported in a relayout, or the form's own after a move in it.
-    std::optional<int> newsDuringRelayout_;
+    std::optional<int> newsDuringRelayout_;  // the last DPI reported in a relayout
     bool shownBefore_ = false;
     bool active_ = false;
     MissedByReaders missed_;  // since the window last showed

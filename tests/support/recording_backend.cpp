@@ -134,7 +134,7 @@ void RecordingHost::Hide() {
     }
     if (backend_.callsBack_ && backend_.active_ == this) {
         backend_.active_ = nullptr;  // another program's window has it now
-        if (backend_.lateDeactivations_ && (*backend_.lateDeactivations_)() % 2 == 0) {
+        if (backend_.DrawsOptionalNewsAway()) {
             backend_.deactivatedLate_.push_back(this);
         } else {
             form_.ActivationChanged(false);
@@ -146,7 +146,7 @@ void RecordingHost::MoveTo(forms::Point screen) {
     Call("move " + name_ + " to " + At(screen));
     place_ = screen;
     if (backend_.callsBack_) {
-        ReportPlace();
+        ReportPlace(true);
     }
     CarryThoseStandingOver();
 }
@@ -169,7 +169,7 @@ void RecordingHost::Relayout(const forms::Standing& standing) {
     Stand(standing);
     if (backend_.callsBack_) {
         try {
-            ReportPlace();
+            ReportPlace(true);
         } catch (...) {
             relayingOut_ = false;
             throw;
@@ -179,8 +179,8 @@ void RecordingHost::Relayout(const forms::Standing& standing) {
     CarryThoseStandingOver();
 }
 
-void RecordingHost::ReportPlace() {
-    if (!backend_.popupsOnlyOverAnother_) {
+void RecordingHost::ReportPlace(bool own) {
+    if (!backend_.popupsOnlyOverAnother_ && !(own && backend_.DrawsOptionalNewsAway())) {
         form_.Moved(place_);  // Wayland tells no window where it stands
     }
     if (backend_.qtTiming_) {

@@ -97,10 +97,12 @@ public:
     // window where it stands.
     void SetPopupsOnlyOverAnother(bool popups) { popupsOnlyOverAnother_ = popups; }
     bool PopupsOnlyOverAnother() const { return popupsOnlyOverAnother_; }
-    // From now on, where the seed's draw says so, a hidden window hears of losing
-    // the activation only from the loop (RunPosted), as Qt tells it, not during
-    // Hide: the contract lets the engine count on neither (form_host.h).
-    void SetDeactivationsLate(unsigned seed) { lateDeactivations_.emplace(seed); }
+    // From now on, where the seed's draw says so, news the contract lets a platform
+    // leave out or give later (form_host.h) comes so: a hidden window hears of
+    // losing the activation only from the loop (RunPosted), as Qt tells it, not
+    // during Hide; a window moved by its own MoveTo or Relayout is not told where
+    // it stands now, which the engine said itself.
+    void SetOptionalNewsAtRandom(unsigned seed) { optionalNews_.emplace(seed); }
     // Where the activation moves between two of the program's windows, the one
     // that gains it hears first, as Qt may report them (in the order of its
     // windows); by default the one that loses it, as Win32 sends WM_ACTIVATE.
@@ -153,7 +155,9 @@ private:
     bool readersListen_ = true;
     bool callsBack_ = false;
     bool popupsOnlyOverAnother_ = false;
-    std::optional<std::minstd_rand> lateDeactivations_;
+    std::optional<std::minstd_rand> optionalNews_;
+    // Whether the draw leaves a piece of optional news out, or for later.
+    bool DrawsOptionalNewsAway() { return optionalNews_ && (*optionalNews_)() % 2 == 0; }
     bool newActivationFirst_ = false;
     bool qtTiming_ = false;
     std::vector<RecordingHost*> deactivatedLate_;
@@ -200,9 +204,10 @@ public:
     forms::Size ClientSize() const { return size_; }
     // The window it stands over, as the platform's popup; null on its own.
     const RecordingHost* Over() const { return over_; }
-    // The platform reports a move of the window, and the DPI of the monitor it
-    // stands on now, where that differs from the one it last told.
-    void ReportPlace();
+    // The platform reports a move of the window (of its own, one the engine made,
+    // maybe not), and the DPI of the monitor it stands on now, where that differs
+    // from the one it last told.
+    void ReportPlace(bool own = false);
     // With Qt's timing, a window moved onto another monitor, or whose monitor's
     // scale changed: the platform tells it later, from the event loop (RunPosted),
     // and answers for the monitor it had until then.

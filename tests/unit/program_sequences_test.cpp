@@ -179,7 +179,7 @@ public:
         : run_(std::string(date)), popups_(popups), date_(date) {
         run_.backend.SetCallsBack(true);
         run_.backend.SetQtTiming(qtTiming);
-        run_.backend.SetDeactivationsLate(seed);
+        run_.backend.SetOptionalNewsAtRandom(seed);
         run_.backend.SetNewActivationFirst(seed % 2 == 1);
         run_.backend.SetPopupsOnlyOverAnother(popups);
         run_.backend.SetMonitors(kMonitors);
