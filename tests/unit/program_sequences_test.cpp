@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -161,6 +162,7 @@ struct Model {
     bool notice = false;
     int active = 0;  // 0 the main window, 1 the about window, -1 none of the program's
     bool readerRunning = false;
+    bool readersListen = true;  // the platform's bridge to readers is up
     bool ended = false;
     std::vector<std::pair<int, std::optional<std::size_t>>> posted;  // readers' actions
     // The press that a release on the same taker makes a click: gone when its
@@ -193,10 +195,12 @@ public:
     }
 
     bool Ended() const { return model_.ended; }
+    const std::vector<std::string>& Log() const { return run_.backend.Log(); }
 
     // Carries the step out and says what went wrong, if anything did.
     std::optional<std::string> Apply(const Step& step) {
         const std::size_t logged = run_.backend.Log().size();
+        const int activeBefore = ActiveShown();
         try {
             Act(step);
             if (const auto& press = model_.press;
@@ -204,6 +208,7 @@ public:
                           (press->activated && model_.active != press->window))) {
                 model_.press.reset();
             }
+            NoteWhatReadersMiss(logged, activeBefore);
         } catch (const ProgramEnded&) {
             if (!model_.ended) {
                 return "the program ended, the model did not";
@@ -243,6 +248,72 @@ private:
         }
         return -1;
     }
+    // The window the model has active, if it shows; -1 for none.
+    int ActiveShown() const {
+        return model_.active >= 0 && ModelShows(model_.active) ? model_.active : -1;
+    }
+
+    // What readers not listening miss, by what the platform showed and hid in the
+    // step's account from entry `from` on and by the model's activation: a window
+    // shown while they did not listen, and its activation; forgotten when it hides or
+    // loses the activation.
+    void NoteWhatReadersMiss(std::size_t from, int activeBefore) {
+        const auto& log = run_.backend.Log();
+        std::array<bool, 3> shown{};
+        for (std::size_t i = from; i < log.size(); ++i) {
+            const std::string_view entry = log[i];
+            const auto window = [&] { return static_cast<std::size_t>(entry[9] - '1'); };
+            if (entry.starts_with("show Form")) {
+                shown.at(window()) = true;
+                Missed& missed = missed_.at(window());
+                missed.shown = !model_.readersListen;
+                if (entry.find(" without activating") == std::string_view::npos) {
+                    missed.activation = !model_.readersListen;
+                }
+            } else if (entry.starts_with("hide Form")) {
+                missed_.at(window()) = {};
+            }
+        }
+        const int activeNow = ActiveShown();
+        for (std::size_t i = 0; i < missed_.size(); ++i) {
+            if (static_cast<int>(i) != activeNow) {
+                missed_[i].activation = false;
+            }
+        }
+        if (activeNow >= 0 && activeNow != activeBefore &&
+            !shown.at(static_cast<std::size_t>(activeNow))) {
+            missed_.at(static_cast<std::size_t>(activeNow)).activation = !model_.readersListen;
+        }
+    }
+
+    // Readers arriving hear of each window what they missed, no more and no less:
+    // the entries from `from` on.
+    std::optional<std::string> CheckWhatReadersHear(std::size_t from) const {
+        const auto& log = run_.backend.Log();
+        for (std::size_t i = 0; i < missed_.size(); ++i) {
+            const int window = static_cast<int>(i);
+            const std::string name = "Form" + std::to_string(i + 1);
+            const bool shows = ModelShows(window);
+            const auto heard = [&](const std::string& what) {
+                return std::count_if(log.begin() + static_cast<long>(from), log.end(),
+                                     [&](const std::string& entry) {
+                                         return entry == what || entry.starts_with(what + " ");
+                                     });
+            };
+            const long shown = heard("readers hear: shown " + name);
+            const long activated = heard("readers hear: active, focus on " + name);
+            if (shown != (missed_[i].shown && shows ? 1 : 0)) {
+                return "readers arriving heard " + name + " shown " + std::to_string(shown) +
+                       " times; they missed it " + (missed_[i].shown && shows ? "once" : "never");
+            }
+            if (activated != (missed_[i].activation && shows && model_.active == window ? 1 : 0)) {
+                return "readers arriving heard " + name + " activated " +
+                       std::to_string(activated) + " times, against what they missed";
+            }
+        }
+        return std::nullopt;
+    }
+
     bool ModelShows(int window) const {
         switch (window) {
             case 0:
@@ -477,16 +548,23 @@ private:
                 model_.readerRunning = step.a % 2 == 0;
                 backend.SetScreenReaderRunning(model_.readerRunning);
                 if (step.b % 3 == 0) {
+                    model_.readersListen = false;
                     backend.SetReadersListen(false);  // the bridge went down
                 }
                 return;
             case Act::ReadersArrive: {
+                model_.readersListen = true;
                 backend.SetReadersListen(true);
+                const std::size_t arriving = backend.Log().size();
                 for (std::uint32_t i = 0; i < 3; ++i) {
                     if (forms::Form* each = Window(i)) {
                         each->ReadersArrived();
                     }
                 }
+                if (std::optional<std::string> wrong = CheckWhatReadersHear(arriving)) {
+                    throw std::logic_error(*wrong);
+                }
+                missed_ = {};
                 // Told again at once (a second reader, or the bridge's news twice),
                 // the windows have nothing left to say: readers heard it all.
                 const std::size_t heard = backend.Log().size();
@@ -752,6 +830,11 @@ private:
     // moved: a DPI change keeps it there.
     std::optional<forms::Point> centres_[2];
     std::optional<int> buttonDown_;  // the window that took the press, while it is down
+    struct Missed {
+        bool shown = false;
+        bool activation = false;
+    };
+    std::array<Missed, 3> missed_{};  // by window, what readers not listening missed
     std::string date_;
     std::string count_;
 };
@@ -760,6 +843,7 @@ private:
 struct Failure {
     std::size_t step;
     std::string what;
+    std::vector<std::string> log;  // the platform's, of the program that went wrong
 };
 
 // How the platform under the program behaves.
@@ -785,7 +869,7 @@ std::optional<Failure> RunSteps(const std::vector<Step>& steps, std::uint32_t se
                                         platform.qtTiming, seed + programs);
         }
         if (std::optional<std::string> wrong = run->Apply(steps[i])) {
-            return Failure{i, *wrong};
+            return Failure{i, *wrong, run->Log()};
         }
     }
     return std::nullopt;
@@ -842,6 +926,12 @@ TEST_P(ProgramSequences, KeepTheProgramRightAfterEveryStep) {
                << " steps), failing with: " << (again ? again->what : "?") << "\n";
         for (const Step& step : shortest) {
             report << "  " << Describe(step) << "\n";
+        }
+        if (again) {
+            report << "what the platform was asked and did, in that sequence:\n";
+            for (const std::string& entry : again->log) {
+                report << "  | " << entry << "\n";
+            }
         }
         ADD_FAILURE() << report.str();
         return;
