@@ -40,10 +40,11 @@ struct Standing {
 //   activation of another of the program's windows. The form counts as hidden,
 //   inactive and without a press before the call.
 // - MoveTo and Relayout: Moved, and DpiChanged where the window lands on a monitor
-//   of another DPI. Inside Relayout a DPI change, or a move onto a monitor of
-//   another size, is held until Relayout returns and followed then (the last DPI
-//   reported wins), so layouts never nest; a window whose every layout lands it on
-//   the other monitor stops after a few rounds where it is.
+//   of another DPI. Inside Relayout a DPI change is held until Relayout returns
+//   and followed then (the last one reported wins), so layouts never nest; after
+//   each relayout the engine asks which monitor the window landed on, told of the
+//   move or not, and a window whose every layout lands it on the other monitor
+//   stops after a few rounds where it is.
 // - PlaceFocus: FocusArrived, where the focus went to the window itself.
 // Nothing else calls back: Repaint, the questions, and PostDefaultAction, which
 // runs the action later, from the event loop.
