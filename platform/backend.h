@@ -24,11 +24,11 @@ namespace platform {
 // A backend reports each window's events to its form: paint (draw the form's draw
 // list), mouse presses and releases in client pixels (with the mouse captured in
 // between) and the loss of that capture, the window becoming active or inactive,
-// the keys the window gets (Enter, Space and Escape, with whether the key is a
-// repeat, unless its native push button already handled the key; the engine takes
-// only the active window's), clicks of the
-// push button, and the system's requests to close the window. The end of the
-// user's session never waits for the program.
+// the keys the window gets, with whether the key is a repeat (the engine takes only
+// the active window's; while the native push button holds the focus, the keys
+// forms::WindowTakesKeyFromItsButton names go to the window, the rest to the
+// button), clicks of the push button, and the system's requests to close the
+// window. The end of the user's session never waits for the program.
 //
 // Everything the engine calls from inside the platform's callbacks may throw, also
 // from a screen reader's call. No exception crosses a callback: the backend catches

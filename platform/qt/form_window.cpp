@@ -12,6 +12,7 @@
 
 #include "platform/qt/draw_list_painter.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/keys.h"
 #include "platform/qt/native_push_button.h"
 #include "platform/qt/reader_access.h"
 #include "platform/qt/screen_areas.h"
@@ -43,21 +44,6 @@ Qt::WindowFlags FlagsFor(const forms::WindowDesign& design) {
         }
     }
     return flags;
-}
-
-forms::Key ToKey(int key) {
-    switch (key) {
-        case Qt::Key_Return:
-            return forms::Key::Enter;
-        case Qt::Key_Enter:  // the keypad's
-            return forms::Key::KeypadEnter;
-        case Qt::Key_Space:
-            return forms::Key::Space;
-        case Qt::Key_Escape:
-            return forms::Key::Escape;
-        default:
-            return forms::Key::Other;
-    }
 }
 
 }  // namespace
@@ -327,7 +313,7 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
-    form_.KeyDown(ToKey(event->key()), event->isAutoRepeat());
+    form_.KeyDown(KeyOf(event->key()), event->isAutoRepeat());
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -4,6 +4,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "platform/qt/keys.h"
+
 namespace platform::qt {
 
 NativePushButton::NativePushButton(const QString& caption, bool showsFocusFrame, QWidget* parent)
@@ -23,7 +25,7 @@ void NativePushButton::paintEvent(QPaintEvent* event) {
 }
 
 void NativePushButton::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (forms::WindowTakesKeyFromItsButton(KeyOf(event->key()))) {
         event->ignore();  // on to the window
         return;
     }

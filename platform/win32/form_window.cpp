@@ -8,6 +8,7 @@
 #include "platform/win32/device_contexts.h"
 #include "platform/win32/draw_list_painter.h"
 #include "platform/win32/icon_from_bytes.h"
+#include "platform/win32/keys.h"
 #include "platform/win32/process_end.h"
 #include "platform/win32/push_button.h"
 #include "platform/win32/system_libraries.h"
@@ -47,20 +48,6 @@ DWORD WinEventOf(forms::ReaderEventKind kind) {
 
 forms::Point ClientPoint(LPARAM lParam) {
     return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
-
-forms::Key KeyOf(WPARAM virtualKey, LPARAM lParam) {
-    switch (virtualKey) {
-        case VK_RETURN:
-            // Bit 24, the extended key: the keypad's Enter.
-            return (lParam & (1 << 24)) != 0 ? forms::Key::KeypadEnter : forms::Key::Enter;
-        case VK_SPACE:
-            return forms::Key::Space;
-        case VK_ESCAPE:
-            return forms::Key::Escape;
-        default:
-            return forms::Key::Other;
-    }
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 
 #include <windows.h>
 
+#include "platform/win32/keys.h"
+
 namespace platform::win32 {
 namespace {
 
 void Dispatch(const MSG& message, const WindowClass& windowClass) {
+    // The keys the window takes from its push button go to it, wherever the focus
+    // is in it; not translated either: no WM_CHAR follows, so nothing beeps.
     if (message.message == WM_KEYDOWN &&
-        (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) {
-        // Not translated either: no WM_CHAR follows, so nothing beeps.
+        forms::WindowTakesKeyFromItsButton(KeyOf(message.wParam, message.lParam))) {
         if (const HWND form = windowClass.OwnTopLevel(message.hwnd)) {
             SendMessageW(form, WM_KEYDOWN, message.wParam, message.lParam);
             return;

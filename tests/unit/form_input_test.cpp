@@ -12,6 +12,7 @@
 #include "forms/form.h"
 #include "forms/form_host.h"
 #include "forms/host_contract.h"
+#include "forms/keys.h"
 #include "tests/support/recording_backend.h"
 
 namespace {
@@ -135,6 +136,31 @@ TEST_F(FormInput, EnterAndSpaceClickTheDefaultButtonAndOtherKeysDoNothing) {
     form_.KeyDown(Key::Space, false);
     form_.ButtonClicked();
     EXPECT_EQ(clicks_, (std::vector<std::string>{"Button", "Button", "Button"}));
+}
+
+// A key pressed while the push button holds the focus, routed as every backend
+// routes it: to the window, or to the native button, which clicks only for Space.
+// Each key clicks as it does on the window itself, once, and none is lost.
+TEST_F(FormInput, AKeyOnThePushButtonReachesWhatActsOnIt) {
+    constexpr struct {
+        Key key;
+        bool toWindow;
+        std::size_t clicks;
+    } kCases[] = {{Key::Enter, true, 1},
+                  {Key::KeypadEnter, true, 1},
+                  {Key::Escape, true, 0},
+                  {Key::Space, false, 1},
+                  {Key::Other, false, 0}};
+    for (const auto& routed : kCases) {
+        clicks_.clear();
+        EXPECT_EQ(forms::WindowTakesKeyFromItsButton(routed.key), routed.toWindow);
+        if (forms::WindowTakesKeyFromItsButton(routed.key)) {
+            form_.KeyDown(routed.key, false);
+        } else if (routed.key == Key::Space) {
+            form_.ButtonClicked();  // the native button's own click
+        }
+        EXPECT_EQ(clicks_.size(), routed.clicks) << static_cast<int>(routed.key);
+    }
 }
 
 TEST_F(FormInput, AKeyHeldDownClicksOnce) {
