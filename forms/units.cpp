@@ -37,4 +37,8 @@ int PointsToPixels(double points, int dpi) {
     return static_cast<int>(std::ceil(points * dpi / kPointsPerInch - 0.5));
 }
 
+int DpiForPixelRatio(double ratio) {
+    return static_cast<int>(std::floor(kDesignDpi * ratio + 0.5));
+}
+
 }  // namespace forms

@@ -27,4 +27,10 @@ Rect TwipsToPixels(const Rect& twips, int dpi);
 // would wrap into a line more.
 int PointsToPixels(double points, int dpi);
 
+// The DPI the engine lays out at on a screen that a toolkit scales by a device
+// pixel ratio (each of its device-independent pixels is `ratio` of the screen's):
+// 96 times the ratio, to the nearest whole DPI, halves up. 150 % is 144, 125 % 120,
+// a third more 128.
+int DpiForPixelRatio(double ratio);
+
 }  // namespace forms

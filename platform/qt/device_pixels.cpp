@@ -7,7 +7,7 @@
 namespace platform::qt {
 
 int DevicePixels::Dpi() const {
-    return qRound(forms::kDesignDpi * ratio);
+    return forms::DpiForPixelRatio(ratio);
 }
 
 int DevicePixels::LogicalLength(int device) const {

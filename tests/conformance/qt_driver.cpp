@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <string>
 
+#include "forms/units.h"
 #include "platform/linux_start/session_bus.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_backend.h"
@@ -202,7 +203,7 @@ public:
         platform::qt::FormWindow& window = Window(form);
         const forms::Point standing = window.Pixels().DeviceScreenPoint(window.pos());
         for (QScreen* screen : QGuiApplication::screens()) {
-            if (qRound(96 * screen->devicePixelRatio()) == dpi) {
+            if (forms::DpiForPixelRatio(screen->devicePixelRatio()) == dpi) {
                 window.setScreen(screen);
                 window.move(window.Pixels().LogicalScreenPoint(standing));
                 QApplication::processEvents();

@@ -83,6 +83,23 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FontPixelHeight,
                                          FontCase{12, 144, 24}, FontCase{20.25, 192, 54},
                                          FontCase{27.75, 192, 74}));
 
+// The scales desktops offer, and ratios between them as a toolkit multiplies them
+// (a global factor times a screen's): each to the nearest DPI, a half up.
+TEST(DpiForPixelRatio, Is96TimesTheRatioToTheNearestWholeDpi) {
+    constexpr struct {
+        double ratio;
+        int dpi;
+    } kCases[] = {{1, 96},        {1.25, 120},
+                  {1.5, 144},     {1.75, 168},
+                  {2, 192},       {2.5, 240},
+                  {4.0 / 3, 128}, {1.5 * 1.25, 180},
+                  {0.75, 72},     {65.0 / 64, 98} /* 97.5: a half, up */,
+                  {63.0 / 64, 95} /* 94.5 */};
+    for (const auto& scale : kCases) {
+        EXPECT_EQ(forms::DpiForPixelRatio(scale.ratio), scale.dpi) << scale.ratio;
+    }
+}
+
 TEST(Colour, LowByteIsRedAndTopBitMeansSystemColour) {
     EXPECT_EQ(forms::ToRgb(forms::kYellow), (forms::Rgb{255, 255, 0}));
     EXPECT_EQ(forms::ToRgb(forms::kRed), (forms::Rgb{255, 0, 0}));
