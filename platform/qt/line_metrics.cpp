@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QRawFont>
 #include <QtEndian>
-#include <cmath>
 
 namespace platform::qt {
 namespace {
@@ -15,16 +14,16 @@ constexpr int kWinDescentAt = 76;
 
 }  // namespace
 
-LineMetrics LineMetricsOf(const QFont& font) {
+forms::LineMetrics LineMetricsOf(const QFont& font) {
     const QRawFont raw = QRawFont::fromFont(font);
     const QByteArray os2 = raw.isValid() ? raw.fontTable("OS/2") : QByteArray();
-    if (os2.size() >= kWinDescentAt + 2 && raw.unitsPerEm() > 0) {
+    if (os2.size() >= kWinDescentAt + 2) {
         const auto* table = reinterpret_cast<const uchar*>(os2.constData());
-        const double scale = raw.pixelSize() / raw.unitsPerEm();
-        const long ascent = std::lround(qFromBigEndian<quint16>(table + kWinAscentAt) * scale);
-        const long descent = std::lround(qFromBigEndian<quint16>(table + kWinDescentAt) * scale);
-        if (ascent + descent > 0) {
-            return {static_cast<int>(ascent), static_cast<int>(ascent + descent)};
+        const forms::WindowsFontNumbers numbers{qFromBigEndian<quint16>(table + kWinAscentAt),
+                                                qFromBigEndian<quint16>(table + kWinDescentAt),
+                                                static_cast<int>(raw.unitsPerEm())};
+        if (const auto line = forms::LineAsWindowsSetsIt(numbers, raw.pixelSize())) {
+            return *line;
         }
     }
     const QFontMetrics metrics(font);

@@ -80,8 +80,7 @@ TEST(QtFonts, ALineOfArialsStandInIsAsTallAsWindowsMakesIt) {
     for (const LineCase c : {LineCase{11, 10, 12}, LineCase{37, 33, 41}, LineCase{46, 42, 52},
                              LineCase{55, 50, 62}, LineCase{56, 51, 63}, LineCase{74, 67, 83}}) {
         const Font font{"Arial", c.pixels, kRegular, 0};
-        const platform::qt::LineMetrics line =
-            platform::qt::LineMetricsOf(platform::qt::ToQFont(font));
+        const forms::LineMetrics line = platform::qt::LineMetricsOf(platform::qt::ToQFont(font));
         EXPECT_EQ(line.ascent, c.ascent) << c.pixels << " px";
         EXPECT_EQ(line.height, c.height) << c.pixels << " px";
         EXPECT_EQ(Backend().MeasureText(font, "right NOW!!").height, c.height) << c.pixels << " px";
