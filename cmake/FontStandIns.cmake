@@ -1,12 +1,12 @@
 # The fonts that stand in on Linux for the Windows families the windows ask for,
-# read from the backend's own table, platform/qt/font_stand_ins.h: outside its
-# comments, each {"family", "stand-in", "package"}.
+# read from the table every Linux backend uses, platform/linux_desktop/font_stand_ins.h:
+# outside its comments, each {"family", "stand-in", "package"}.
 
 # countdown_font_stand_in_packages(<variable>)
 # Sets <variable> to the Debian packages of each Windows family's first stand-in,
 # each once, in the table's order: what the Linux program needs installed.
 function(countdown_font_stand_in_packages variable)
-    set(table ${PROJECT_SOURCE_DIR}/platform/qt/font_stand_ins.h)
+    set(table ${PROJECT_SOURCE_DIR}/platform/linux_desktop/font_stand_ins.h)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
     file(READ ${table} text)
     string(REGEX REPLACE "//[^\n]*" "" text "${text}")

@@ -15,12 +15,12 @@ COUNTDOWN_WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-
 # Qt backend's table of stand-ins names outside its comments, one entry a line.
 countdown_font_packages() {
     local table
-    table="$(dirname "${BASH_SOURCE[0]}")/../platform/qt/font_stand_ins.h"
+    table="$(dirname "${BASH_SOURCE[0]}")/../platform/linux_desktop/font_stand_ins.h"
     sed -n -e 's#//.*##' -e 's/.*{"[^"]*", *"[^"]*", *"\([^"]*\)"}.*/\1/p' "$table" | sort -u
 }
 mapfile -t COUNTDOWN_FONT_PACKAGES < <(countdown_font_packages)
 if [ ${#COUNTDOWN_FONT_PACKAGES[@]} -eq 0 ]; then
-    echo "No font stand-ins found in platform/qt/font_stand_ins.h" >&2
+    echo "No font stand-ins found in platform/linux_desktop/font_stand_ins.h" >&2
     return 1
 fi
 

@@ -2,13 +2,13 @@
 
 #include <QString>
 
-#include "platform/qt/font_stand_ins.h"
+#include "platform/linux_desktop/font_stand_ins.h"
 
 namespace platform::qt {
 
 void RegisterFontSubstitutes() {
     // Each joins the end of its family's list, so the table's order is Qt's.
-    for (const FontStandIn& entry : kFontStandIns) {
+    for (const linux_desktop::FontStandIn& entry : linux_desktop::kFontStandIns) {
         QFont::insertSubstitution(QString::fromLatin1(entry.family),
                                   QString::fromLatin1(entry.standIn));
     }

@@ -44,7 +44,7 @@ def stand_in_font_packages():
     """What the .deb's dependencies must name besides what dpkg-shlibdeps finds: the
     package of the first font that stands in for each Windows family the windows ask
     for, from the Qt backend's table."""
-    table = os.path.join(OPTIONS.source, "platform", "qt", "font_stand_ins.h")
+    table = os.path.join(OPTIONS.source, "platform", "linux_desktop", "font_stand_ins.h")
     with open(table, encoding="utf-8") as source:
         text = re.sub(r"//[^\n]*", "", source.read())
     first = {}

@@ -1,6 +1,7 @@
 #pragma once
 
-namespace platform::qt {
+// What a Linux desktop offers and expects, whatever the toolkit a backend uses.
+namespace platform::linux_desktop {
 
 // A family installed on Linux that stands in for a Windows family the windows ask
 // for, and the Debian package that installs it. A Windows family's stand-ins are
@@ -22,4 +23,4 @@ inline constexpr FontStandIn kFontStandIns[] = {
     {"Glyphenor", "Bebas Neue", "fonts-bebas-neue"},  // a film-poster display face
 };
 
-}  // namespace platform::qt
+}  // namespace platform::linux_desktop
