@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <optional>
 
+#include "platform/linux_desktop/at_spi.h"
 #include "platform/qt/draw_list_painter.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/keys.h"
@@ -208,45 +209,40 @@ void FormWindow::NotifyReaders(const forms::ReaderEvent& event) {
     if (target == nullptr) {
         return;
     }
-    switch (event.kind) {
-        case forms::ReaderEventKind::NameChanged: {
-            QAccessibleEvent named(target, QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&named);
-            break;
-        }
-        case forms::ReaderEventKind::DescriptionChanged: {
-            QAccessibleEvent described(target, QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&described);
-            break;
-        }
-        case forms::ReaderEventKind::Alert:
-            // AT-SPI readers announce a notification as it starts showing, which Qt
-            // reports of every window it shows.
-            break;
-        case forms::ReaderEventKind::Focus:
-            break;  // Qt reports its widgets' focus as it moves
-        case forms::ReaderEventKind::LocationChanged: {
-            QAccessibleEvent moved(target, QAccessible::LocationChanged);
-            QAccessible::updateAccessibility(&moved);
-            break;
-        }
-        case forms::ReaderEventKind::Shown: {
-            // As Qt reports a window it shows: AT-SPI readers announce a
-            // notification so.
-            QAccessibleEvent shown(target, QAccessible::ObjectShow);
-            QAccessible::updateAccessibility(&shown);
-            break;
-        }
-        case forms::ReaderEventKind::Activated: {
-            // What Qt reported as the window activated, before its bridge was up:
-            // the window's active state (AT-SPI's window:activate), then the focus.
-            QAccessible::State active;
-            active.active = true;
-            QAccessibleStateChangeEvent activated(window, active);
-            QAccessible::updateAccessibility(&activated);
-            QAccessibleEvent focused(target, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focused);
-            break;
+    for (const linux_desktop::AtSpiEvent news : linux_desktop::AtSpiEventsFor(event.kind)) {
+        switch (news) {
+            case linux_desktop::AtSpiEvent::NameChanged: {
+                QAccessibleEvent named(target, QAccessible::NameChanged);
+                QAccessible::updateAccessibility(&named);
+                break;
+            }
+            case linux_desktop::AtSpiEvent::DescriptionChanged: {
+                QAccessibleEvent described(target, QAccessible::DescriptionChanged);
+                QAccessible::updateAccessibility(&described);
+                break;
+            }
+            case linux_desktop::AtSpiEvent::BoundsChanged: {
+                QAccessibleEvent moved(target, QAccessible::LocationChanged);
+                QAccessible::updateAccessibility(&moved);
+                break;
+            }
+            case linux_desktop::AtSpiEvent::Showing: {
+                QAccessibleEvent shown(target, QAccessible::ObjectShow);
+                QAccessible::updateAccessibility(&shown);
+                break;
+            }
+            case linux_desktop::AtSpiEvent::WindowActivated: {
+                QAccessible::State active;
+                active.active = true;
+                QAccessibleStateChangeEvent activated(window, active);
+                QAccessible::updateAccessibility(&activated);
+                break;
+            }
+            case linux_desktop::AtSpiEvent::Focus: {
+                QAccessibleEvent focused(target, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focused);
+                break;
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "platform/linux_desktop/at_spi.h"
 #include "platform/qt/form_window.h"
 
 namespace platform::qt {
@@ -37,19 +38,18 @@ QRect ToScreen(const FormWindow& window, const forms::Rect& client) {
     return {window.mapToGlobal(logical.topLeft()), logical.size()};
 }
 
+// Qt's roles for AT-SPI's, as its bridge maps them back.
 QAccessible::Role RoleOf(forms::AccessibleRole role) {
-    switch (role) {
-        case forms::AccessibleRole::Window:
+    switch (linux_desktop::AtSpiRoleOf(role)) {
+        case linux_desktop::AtSpiRole::Frame:
             return QAccessible::Window;
-        case forms::AccessibleRole::Alert:
-            // An alert that must be heard as it appears: AT-SPI readers (Orca among
-            // them) speak a newly shown notification, and say nothing of an alert.
+        case linux_desktop::AtSpiRole::Notification:
             return QAccessible::Notification;
-        case forms::AccessibleRole::StaticText:
+        case linux_desktop::AtSpiRole::Label:
             return QAccessible::StaticText;
-        case forms::AccessibleRole::Graphic:
+        case linux_desktop::AtSpiRole::Image:
             return QAccessible::Graphic;
-        case forms::AccessibleRole::PushButton:
+        case linux_desktop::AtSpiRole::PushButton:
             return QAccessible::PushButton;
     }
     return QAccessible::Window;
