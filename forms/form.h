@@ -36,7 +36,9 @@ struct PushButtonView {
 
 // One window instance: its design, the current state of its controls, its layout
 // at the screen's DPI, and the dispatch of its events to its class's handlers.
-// Window classes derive from it and bind their handlers.
+// Window classes derive from it and bind their handlers. The engine lays out only
+// what a design places in twips, takes no text input, and gives a window one push
+// button at most; it stays small by never doing more.
 class Form {
 public:
     Form(const WindowDesign& design, const Bindings& bindings);
