@@ -165,28 +165,37 @@ void Form::Show() {
         }
     }
     shownBefore_ = true;
-    shown_ = true;
-    if (windows_) {
-        windows_->Show(*this);
-    } else {
-        Appear(nullptr);
-    }
+    Windows().Show(*this);
 }
 
 void Form::Hide() {
-    shown_ = false;
-    if (windows_) {
-        windows_->Hide(*this);
-    } else {
-        Disappear();
-    }
+    Windows().Hide(*this);
 }
 
-void Form::Appear(const Form* over) {
-    // Shown before the platform hears of it, which may report the activation
-    // while it shows the window.
-    visible_ = true;
-    over_ = over;
+WindowSet& Form::Windows() {
+    if (windows_ == nullptr) {
+        ownWindows_ = std::make_unique<WindowSet>();
+        ownWindows_->Add(*this);
+    }
+    return *windows_;
+}
+
+bool Form::Visible() const {
+    return windows_ != nullptr && windows_->Visible(*this);
+}
+
+bool Form::Waiting() const {
+    return windows_ != nullptr && windows_->Waiting(*this);
+}
+
+const Form* Form::StandsOver() const {
+    // Every window of a form's set is a form.
+    return dynamic_cast<const Form*>(windows_ != nullptr ? windows_->StandsOver(*this) : nullptr);
+}
+
+void Form::Appear(const Member*) {
+    // The set counts it on the screen already: the platform may report the
+    // activation while it shows the window.
     if (host_) {
         {
             const InsideHost inside(*this, HostCall::Show);
@@ -198,8 +207,6 @@ void Form::Appear(const Form* over) {
 }
 
 void Form::Disappear() {
-    visible_ = false;
-    over_ = nullptr;
     active_ = false;  // a hidden window is nobody's to type into
     missed_ = {};
     pressed_.reset();
@@ -209,18 +216,12 @@ void Form::Disappear() {
     }
 }
 
-void Form::Wait() {
-    if (visible_) {
-        Disappear();
-    }
-}
-
 Standing Form::StandingNow() const {
-    if (over_ == nullptr || !over_->host_) {
+    const Form* over = StandsOver();
+    if (over == nullptr || !over->host_) {
         return {};
     }
-    return {over_->host_.get(),
-            {position_.x - over_->position_.x, position_.y - over_->position_.y}};
+    return {over->host_.get(), {position_.x - over->position_.x, position_.y - over->position_.y}};
 }
 
 void Form::Raise(std::string_view source, Event event) {
@@ -290,7 +291,7 @@ void Form::Moved(Point screen) {
 
 void Form::MouseDown(Point client) {
     CalledBack(CallBack::MouseDown);
-    if (visible_) {
+    if (Visible()) {
         pressed_ = HitTest(design_, layout_, client);
     }
 }
@@ -301,7 +302,7 @@ void Form::MouseUp(Point client) {
     // With the mouse captured, a release can land outside the window: that is no
     // click, not even on the window itself.
     const Rect area{0, 0, layout_.clientSize.width, layout_.clientSize.height};
-    if (visible_ && pressed && area.Contains(client) &&
+    if (Visible() && pressed && area.Contains(client) &&
         *pressed == HitTest(design_, layout_, client)) {
         RaiseClick(*pressed);
     }
@@ -325,7 +326,7 @@ void Form::ActivationChanged(bool active) {
 }
 
 void Form::ChangeActivation(bool active) {
-    if (active == active_ || (active && !visible_)) {
+    if (active == active_ || (active && !Visible())) {
         return;  // reported again, as platforms do, or late, of a window now hidden
     }
     active_ = active;
@@ -390,7 +391,7 @@ void Form::KeyDown(Key key, bool repeated) {
 void Form::ButtonClicked() {
     CalledBack(CallBack::ButtonClicked);
     const std::optional<std::size_t> button = PushButtonIndex();
-    if (visible_ && button) {
+    if (Visible() && button) {
         RaiseClick({*button});
     }
 }
@@ -414,7 +415,7 @@ bool Form::RequestDefaultAction(std::optional<std::size_t> control) {
 
 void Form::DefaultAction(std::optional<std::size_t> control) {
     CalledBack(CallBack::DefaultAction);
-    if (visible_ && (!control || *control < design_.controls.size())) {
+    if (Visible() && (!control || *control < design_.controls.size())) {
         RaiseClick({control});
     }
 }

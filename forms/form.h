@@ -17,10 +17,9 @@
 #include "forms/keys.h"
 #include "forms/layout.h"
 #include "forms/window_design.h"
+#include "forms/window_set.h"
 
 namespace forms {
-
-class WindowSet;
 
 // The native push button a window shows, as a backend makes it.
 struct PushButtonView {
@@ -39,28 +38,30 @@ struct PushButtonView {
 // Window classes derive from it and bind their handlers. The engine lays out only
 // what a design places in twips, takes no text input, and gives a window one push
 // button at most; it stays small by never doing more.
-class Form {
+class Form : public ReadableWindow, public WindowSet::Member {
 public:
     Form(const WindowDesign& design, const Bindings& bindings);
     virtual ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
-    const WindowDesign& Design() const { return design_; }
-    const WindowLayout& Layout() const { return layout_; }
-    // Whether the window is on the screen, as the user sees it.
-    bool Visible() const { return visible_; }
+    const WindowDesign& Design() const override { return design_; }
+    const WindowLayout& Layout() const override { return layout_; }
+    // Whether the window is on the screen, as the user sees it: its window set says.
+    bool Visible() const override;
     // Shown by the program but waiting, unseen, for a window to stand over.
-    bool Waiting() const { return shown_ && !visible_; }
+    bool Waiting() const;
     // The window it stands over while its platform shows it only as part of
     // another; none while it stands on its own or is hidden.
-    const Form* StandsOver() const { return over_; }
+    const Form* StandsOver() const;
+    // Whether showing it makes it the active window, with the keyboard.
+    bool TakesKeyboard() const override { return design_.activateOnShow; }
     // Whether its platform shows the window only as part of another of the
     // program's windows.
-    bool ShowsOnlyOverAnother() const;
+    bool ShowsOnlyOverAnother() const override;
     // The push button holds the keyboard focus whenever its window is active; a
     // window without one holds it itself.
-    FocusHolder KeyboardFocus() const;
+    FocusHolder KeyboardFocus() const override;
     // Where the window's top left corner stands on the screen, in pixels.
     Point Position() const { return position_; }
 
@@ -87,8 +88,9 @@ public:
     // The platform's window behind the form; null before Attach.
     const FormHost* Host() const { return host_.get(); }
 
-    // The first show of a centred window centres it on the screen. In a window set,
-    // the set decides when the window appears (window_set.h).
+    // The first show of a centred window centres it on its monitor. The window's
+    // set decides when the window appears (window_set.h); a form the program put in
+    // no set has one of its own.
     void Show();
     void Hide();
 
@@ -102,16 +104,16 @@ public:
     // The control's place in the design; throws std::out_of_range for an unknown name.
     std::size_t ControlIndex(std::string_view name, std::optional<int> index = {}) const;
     // The current text of the control at a place in the design; empty but for labels.
-    const std::string& TextAt(std::size_t control) const { return texts_.at(control); }
+    const std::string& TextAt(std::size_t control) const override { return texts_.at(control); }
     // Whether the window's class binds a handler to the control's click, or with no
     // control to the window's own.
-    bool HandlesClick(std::optional<std::size_t> control) const;
+    bool HandlesClick(std::optional<std::size_t> control) const override;
 
     // The window's push button: the first button control of the design, as a
     // window has at most one. The backend makes it a native control.
     std::optional<PushButtonView> PushButton() const;
     // That button's place in the design.
-    std::optional<std::size_t> PushButtonIndex() const;
+    std::optional<std::size_t> PushButtonIndex() const override;
 
     // What the backend reports. Input to a hidden window is ignored.
     DrawList Paint() const;
@@ -156,7 +158,6 @@ protected:
     virtual void OnCloseRequest() {}
 
 private:
-    friend class WindowSet;
     // While it lives, the form is inside that call of its host's.
     class InsideHost {
     public:
@@ -185,14 +186,13 @@ private:
     void FollowMonitor(int screenDpi);
     // The window's monitor by its host's account, or else the primary screen.
     Rect MonitorNow() const;
-    void JoinWindowSet(WindowSet& windows) { windows_ = &windows; }
-    void LeaveWindowSet() { windows_ = nullptr; }
-    // On the screen, on its own or over another window.
-    void Appear(const Form* over);
-    // Off the screen; still shown by the program, if it was.
-    void Disappear();
-    // Shown by the program, but off the screen until a window to stand over shows.
-    void Wait();
+    // What its window set does to it (window_set.h): on the screen, on its own or
+    // over another window; off the screen; in the set.
+    void Appear(const Member* over) override;
+    void Disappear() override;
+    void JoinedSet(WindowSet* windows) override { windows_ = windows; }
+    // The set it is in, one of its own if the program put it in none.
+    WindowSet& Windows();
     Standing StandingNow() const;
     // Lays the form out for a monitor, where its DPI or its size is not the one the
     // layout was made for: whether it was laid out again.
@@ -216,9 +216,7 @@ private:
     Rect monitor_;  // the monitor's area the layout was made for
     Point position_;
     WindowSet* windows_ = nullptr;
-    bool shown_ = false;    // by the program
-    bool visible_ = false;  // on the screen
-    const Form* over_ = nullptr;
+    std::unique_ptr<WindowSet> ownWindows_;
     bool relayingOut_ = false;
     std::optional<int> newsDuringRelayout_;  // the last DPI reported in a relayout
     bool shownBefore_ = false;

@@ -3,17 +3,11 @@
 #include <cstddef>
 #include <optional>
 
+#include "forms/focus_holder.h"
 #include "forms/geometry.h"
 #include "forms/reader_access.h"
 
 namespace forms {
-
-// What holds a window's keyboard focus.
-enum class FocusHolder {
-    Elsewhere,   // another window is active
-    Window,      // the window itself
-    PushButton,  // the window's native push button
-};
 
 class FormHost;
 

@@ -5,7 +5,6 @@
 #include <variant>
 #include <vector>
 
-#include "forms/form.h"
 #include "forms/hit_test.h"
 
 namespace forms {
@@ -13,7 +12,8 @@ namespace {
 
 // The role a reader hears for a control, or none when the control is hidden from
 // readers; name is what the reader calls it.
-std::optional<AccessibleRole> RoleOf(const Form& form, std::size_t control, std::string* name) {
+std::optional<AccessibleRole> RoleOf(const ReadableWindow& form, std::size_t control,
+                                     std::string* name) {
     const ControlKind& kind = form.Design().controls.at(control).kind;
     if (std::holds_alternative<LabelDesign>(kind)) {
         if (name) {
@@ -44,7 +44,7 @@ bool NamedByWhatItShows(const WindowDesign& design) {
     return design.caption == design.className;
 }
 
-AccessibleStates StatesOf(const Form& form, AccessibleRole role) {
+AccessibleStates StatesOf(const ReadableWindow& form, AccessibleRole role) {
     const FocusHolder focus = form.KeyboardFocus();
     AccessibleStates states{.invisible = !form.Visible()};
     switch (role) {
@@ -64,7 +64,7 @@ AccessibleStates StatesOf(const Form& form, AccessibleRole role) {
     return states;
 }
 
-std::string_view ActionOf(const Form& form, std::optional<std::size_t> control,
+std::string_view ActionOf(const ReadableWindow& form, std::optional<std::size_t> control,
                           AccessibleRole role) {
     if (!form.HandlesClick(control)) {
         return {};
@@ -150,7 +150,7 @@ std::optional<ReaderTarget> AccessibleWindow::Step(const ReaderTarget& from,
     return std::nullopt;
 }
 
-AccessibleWindow DescribeForReaders(const Form& form) {
+AccessibleWindow DescribeForReaders(const ReadableWindow& form) {
     const WindowDesign& design = form.Design();
     const WindowLayout& layout = form.Layout();
     const Rect area{0, 0, layout.clientSize.width, layout.clientSize.height};
@@ -195,7 +195,7 @@ AccessibleWindow DescribeForReaders(const Form& form) {
     return result;
 }
 
-std::optional<ReaderTarget> ReaderChildAt(const Form& form, const AccessibleWindow& model,
+std::optional<ReaderTarget> ReaderChildAt(const ReadableWindow& form, const AccessibleWindow& model,
                                           Point client) {
     if (!model.window.rect.Contains(client)) {
         return std::nullopt;
@@ -207,7 +207,7 @@ std::optional<ReaderTarget> ReaderChildAt(const Form& form, const AccessibleWind
     return ReaderTarget{model.IndexOf(*taker.control)};
 }
 
-std::vector<ReaderEvent> ReaderEventsForText(const Form& form, std::size_t control) {
+std::vector<ReaderEvent> ReaderEventsForText(const ReadableWindow& form, std::size_t control) {
     std::vector<ReaderEvent> events;
     if (RoleOf(form, control, nullptr)) {
         events.push_back({ReaderEventKind::NameChanged, control});
@@ -218,14 +218,14 @@ std::vector<ReaderEvent> ReaderEventsForText(const Form& form, std::size_t contr
     return events;
 }
 
-std::vector<ReaderEvent> ReaderEventsForShow(const Form& form) {
+std::vector<ReaderEvent> ReaderEventsForShow(const ReadableWindow& form) {
     if (!form.Design().alert) {
         return {};
     }
     return {{ReaderEventKind::Alert, std::nullopt}};
 }
 
-std::vector<ReaderEvent> ReaderEventsForRelayout(const Form& form) {
+std::vector<ReaderEvent> ReaderEventsForRelayout(const ReadableWindow& form) {
     std::vector<ReaderEvent> events{{ReaderEventKind::LocationChanged, std::nullopt}};
     for (std::size_t i = 0; i < form.Design().controls.size(); ++i) {
         if (RoleOf(form, i, nullptr)) {
@@ -235,7 +235,7 @@ std::vector<ReaderEvent> ReaderEventsForRelayout(const Form& form) {
     return events;
 }
 
-std::vector<ReaderEvent> ReaderEventsForReadersArriving(const Form& form,
+std::vector<ReaderEvent> ReaderEventsForReadersArriving(const ReadableWindow& form,
                                                         const MissedByReaders& missed) {
     std::vector<ReaderEvent> events;
     if (missed.shown && form.Visible()) {
@@ -249,7 +249,7 @@ std::vector<ReaderEvent> ReaderEventsForReadersArriving(const Form& form,
     return events;
 }
 
-std::vector<ReaderEvent> ReaderEventsForFocus(const Form& form) {
+std::vector<ReaderEvent> ReaderEventsForFocus(const ReadableWindow& form) {
     switch (form.KeyboardFocus()) {
         case FocusHolder::PushButton:
             return {{ReaderEventKind::Focus, form.PushButtonIndex()}};

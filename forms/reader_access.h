@@ -6,7 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/focus_holder.h"
 #include "forms/geometry.h"
+#include "forms/layout.h"
+#include "forms/window_design.h"
 
 // What a screen reader finds in a window, and every answer to its questions: one
 // model for every platform, built from the design, the layout, the labels' current
@@ -15,7 +18,22 @@
 // answers to its platform's types.
 namespace forms {
 
-class Form;
+// A window as readers read it: what the model is built from. A form is one.
+class ReadableWindow {
+public:
+    virtual const WindowDesign& Design() const = 0;
+    virtual const WindowLayout& Layout() const = 0;
+    // A control's current text; empty but for labels.
+    virtual const std::string& TextAt(std::size_t control) const = 0;
+    virtual bool Visible() const = 0;
+    virtual FocusHolder KeyboardFocus() const = 0;
+    virtual std::optional<std::size_t> PushButtonIndex() const = 0;
+    // Whether a click on the control, or with none on the window, runs a handler.
+    virtual bool HandlesClick(std::optional<std::size_t> control) const = 0;
+
+protected:
+    ~ReadableWindow() = default;
+};
 
 // An alert is a window that readers announce when it appears, wherever the focus is.
 enum class AccessibleRole { Window, Alert, StaticText, Graphic, PushButton };
@@ -89,13 +107,13 @@ struct AccessibleWindow {
 // button is named by its caption; a picture is a graphic named by its design, or
 // hidden from readers when it has no name and no click handler, as pure
 // decoration; a line is always hidden.
-AccessibleWindow DescribeForReaders(const Form& form);
+AccessibleWindow DescribeForReaders(const ReadableWindow& form);
 
 // What a reader finds at a point of the client area (client pixels): the control a
 // click there would reach, by the same stacking-order hit test as the mouse, or the
 // window itself where that control is hidden from readers or none takes the
 // click; none outside the client area.
-std::optional<ReaderTarget> ReaderChildAt(const Form& form, const AccessibleWindow& model,
+std::optional<ReaderTarget> ReaderChildAt(const ReadableWindow& form, const AccessibleWindow& model,
                                           Point client);
 
 // What a reader is told as the window changes. Each names the control it is about,
@@ -123,14 +141,14 @@ struct ReaderEvent {
 
 // What readers hear when a control's text changed: the control's new name, if
 // readers see it, and the window's new sentence, as its name or its description.
-std::vector<ReaderEvent> ReaderEventsForText(const Form& form, std::size_t control);
+std::vector<ReaderEvent> ReaderEventsForText(const ReadableWindow& form, std::size_t control);
 // What readers hear when the window appears: an alert is announced.
-std::vector<ReaderEvent> ReaderEventsForShow(const Form& form);
+std::vector<ReaderEvent> ReaderEventsForShow(const ReadableWindow& form);
 // What readers hear when the window was laid out again: the window and every
 // child a reader sees moved.
-std::vector<ReaderEvent> ReaderEventsForRelayout(const Form& form);
+std::vector<ReaderEvent> ReaderEventsForRelayout(const ReadableWindow& form);
 // What readers hear when the window became active: where the focus went.
-std::vector<ReaderEvent> ReaderEventsForFocus(const Form& form);
+std::vector<ReaderEvent> ReaderEventsForFocus(const ReadableWindow& form);
 // What happened to a window while no reader listened.
 struct MissedByReaders {
     bool shown = false;       // it appeared
@@ -140,7 +158,7 @@ struct MissedByReaders {
 // What readers that start listening later hear of what they missed: that the
 // window is shown, as they would have heard it appear (an alert announced), and
 // that it is the active one with its focus, as they would have heard it activate.
-std::vector<ReaderEvent> ReaderEventsForReadersArriving(const Form& form,
+std::vector<ReaderEvent> ReaderEventsForReadersArriving(const ReadableWindow& form,
                                                         const MissedByReaders& missed);
 
 }  // namespace forms

@@ -34,27 +34,27 @@ protected:
 
 TEST_F(StandsOver, TheNoticeFollowsTheShownWindowThatTakesTheKeyboardThroughTheSwap) {
     ASSERT_TRUE(run_.program.HasForm3() && Notice().Visible());
-    EXPECT_EQ(WindowToStandOver(Notice(), Windows()), &Main());
+    EXPECT_EQ(WindowToStandOver<forms::Form>(Notice(), Windows()), &Main());
     RecordingBackend::Click(Main(), kForm1Logo);
     ASSERT_TRUE(About().Visible());
-    EXPECT_EQ(WindowToStandOver(Notice(), Windows()), &About());
+    EXPECT_EQ(WindowToStandOver<forms::Form>(Notice(), Windows()), &About());
     // Halfway back: neither shows, and the notice waits for the next.
     About().Hide();
-    EXPECT_EQ(WindowToStandOver(Notice(), Windows()), nullptr);
+    EXPECT_EQ(WindowToStandOver<forms::Form>(Notice(), Windows()), nullptr);
     Main().Show();
-    EXPECT_EQ(WindowToStandOver(Notice(), Windows()), &Main());
+    EXPECT_EQ(WindowToStandOver<forms::Form>(Notice(), Windows()), &Main());
 }
 
 TEST_F(StandsOver, AWindowThatTakesTheKeyboardStandsOnItsOwn) {
     RecordingBackend::Click(Main(), kForm1Logo);
     Main().Show();  // both shown, and the notice too
-    EXPECT_EQ(WindowToStandOver(Main(), Windows()), nullptr);
-    EXPECT_EQ(WindowToStandOver(About(), Windows()), nullptr);
+    EXPECT_EQ(WindowToStandOver<forms::Form>(Main(), Windows()), nullptr);
+    EXPECT_EQ(WindowToStandOver<forms::Form>(About(), Windows()), nullptr);
 }
 
 TEST_F(StandsOver, TheNoticeNeverStandsOverItself) {
     const std::array<const forms::Form*, 1> alone{&Notice()};
-    EXPECT_EQ(WindowToStandOver(Notice(), alone), nullptr);
+    EXPECT_EQ(WindowToStandOver<forms::Form>(Notice(), alone), nullptr);
 }
 
 // The same program where the notice can show only as a popup of another window, on
