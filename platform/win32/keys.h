@@ -7,6 +7,18 @@
 namespace platform::win32 {
 
 // A WM_KEYDOWN's key as the engine tells keys apart.
-forms::Key KeyOf(WPARAM virtualKey, LPARAM lParam);
+inline forms::Key KeyOf(WPARAM virtualKey, LPARAM lParam) {
+    switch (virtualKey) {
+        case VK_RETURN:
+            // Bit 24, the extended key: the keypad's Enter.
+            return (lParam & (1 << 24)) != 0 ? forms::Key::KeypadEnter : forms::Key::Enter;
+        case VK_SPACE:
+            return forms::Key::Space;
+        case VK_ESCAPE:
+            return forms::Key::Escape;
+        default:
+            return forms::Key::Other;
+    }
+}
 
 }  // namespace platform::win32
