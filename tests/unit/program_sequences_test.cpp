@@ -35,7 +35,7 @@ using testsupport::ProgramRun;
 enum class Act {
     Click,          // press and release on the same point of a window
     Drag,           // press on one point, release on another, maybe outside
-    Key,            // a key to the window with the keyboard
+    Key,            // a key to the window with the keyboard, or posted to another
     Close,          // the system asks a window to close
     Deactivate,     // another program takes the keyboard
     Activate,       // the user clicks a window's frame or taskbar button
@@ -481,14 +481,20 @@ private:
                 return;
             }
             case Act::Key: {
-                forms::Form* active = const_cast<forms::Form*>(backend.Active());
-                if (active == nullptr) {
-                    return;  // the keys go to another program
-                }
                 constexpr forms::Key kKeys[] = {forms::Key::Enter, forms::Key::KeypadEnter,
                                                 forms::Key::Space, forms::Key::Escape,
                                                 forms::Key::Other};
                 const forms::Key key = kKeys[step.a % 5];
+                forms::Form* active = const_cast<forms::Form*>(backend.Active());
+                if (step.b % 5 == 1 && form != nullptr && form != active) {
+                    // Another program posts the key to a window that is not active,
+                    // as any program may: it does nothing.
+                    form->KeyDown(key, false);
+                    return;
+                }
+                if (active == nullptr) {
+                    return;  // the keys go to another program
+                }
                 const bool repeated = step.b % 4 == 0;
                 const int at = IndexOf(active);
                 const bool hasButton = active->PushButtonIndex().has_value();
