@@ -47,6 +47,26 @@ Qt::WindowFlags FlagsFor(const forms::WindowDesign& design) {
     return flags;
 }
 
+// Qt's event for each of AT-SPI's that is only news of an element; its bridge
+// sends AT-SPI's back.
+QAccessible::Event QtEventFor(linux_desktop::AtSpiEvent event) {
+    switch (event) {
+        case linux_desktop::AtSpiEvent::NameChanged:
+            return QAccessible::NameChanged;
+        case linux_desktop::AtSpiEvent::DescriptionChanged:
+            return QAccessible::DescriptionChanged;
+        case linux_desktop::AtSpiEvent::BoundsChanged:
+            return QAccessible::LocationChanged;
+        case linux_desktop::AtSpiEvent::Showing:
+            return QAccessible::ObjectShow;
+        case linux_desktop::AtSpiEvent::Focus:
+            return QAccessible::Focus;
+        case linux_desktop::AtSpiEvent::WindowActivated:
+            break;  // a change of the window's state, sent as one
+    }
+    return QAccessible::StateChanged;
+}
+
 }  // namespace
 
 FormWindow::FormWindow(forms::Form& form, PictureCache& pictures, const QIcon* icon,
@@ -210,39 +230,14 @@ void FormWindow::NotifyReaders(const forms::ReaderEvent& event) {
         return;
     }
     for (const linux_desktop::AtSpiEvent news : linux_desktop::AtSpiEventsFor(event.kind)) {
-        switch (news) {
-            case linux_desktop::AtSpiEvent::NameChanged: {
-                QAccessibleEvent named(target, QAccessible::NameChanged);
-                QAccessible::updateAccessibility(&named);
-                break;
-            }
-            case linux_desktop::AtSpiEvent::DescriptionChanged: {
-                QAccessibleEvent described(target, QAccessible::DescriptionChanged);
-                QAccessible::updateAccessibility(&described);
-                break;
-            }
-            case linux_desktop::AtSpiEvent::BoundsChanged: {
-                QAccessibleEvent moved(target, QAccessible::LocationChanged);
-                QAccessible::updateAccessibility(&moved);
-                break;
-            }
-            case linux_desktop::AtSpiEvent::Showing: {
-                QAccessibleEvent shown(target, QAccessible::ObjectShow);
-                QAccessible::updateAccessibility(&shown);
-                break;
-            }
-            case linux_desktop::AtSpiEvent::WindowActivated: {
-                QAccessible::State active;
-                active.active = true;
-                QAccessibleStateChangeEvent activated(window, active);
-                QAccessible::updateAccessibility(&activated);
-                break;
-            }
-            case linux_desktop::AtSpiEvent::Focus: {
-                QAccessibleEvent focused(target, QAccessible::Focus);
-                QAccessible::updateAccessibility(&focused);
-                break;
-            }
+        if (news == linux_desktop::AtSpiEvent::WindowActivated) {
+            QAccessible::State active;
+            active.active = true;
+            QAccessibleStateChangeEvent activated(window, active);
+            QAccessible::updateAccessibility(&activated);
+        } else {
+            QAccessibleEvent told(target, QtEventFor(news));
+            QAccessible::updateAccessibility(&told);
         }
     }
 }
