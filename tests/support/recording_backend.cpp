@@ -317,10 +317,6 @@ std::size_t RecordingBackend::MonitorAt(forms::Point point) const {
     return nearest != monitors_.end() ? static_cast<std::size_t>(nearest - monitors_.begin()) : 0;
 }
 
-int RecordingBackend::MonitorDpiAt(forms::Point point) const {
-    return monitors_.empty() ? dpi_ : monitors_[MonitorAt(point)].dpi;
-}
-
 const RecordingHost* RecordingBackend::HostOf(const forms::Form& form) const {
     return HostFor(form);
 }

@@ -117,7 +117,6 @@ public:
     void SetMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
     const std::vector<Monitor>& Monitors() const { return monitors_; }
     std::size_t MonitorAt(forms::Point point) const;
-    int MonitorDpiAt(forms::Point point) const;
 
     // As the user or the system acts on the platform, calling the forms back.
     // Another program takes the keyboard.
